@@ -1,0 +1,449 @@
+#include "app/MainForm.h"
+
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/StatusBarEx.h"
+#include "app/TrackBarEx.h"
+#include "app/platform/FriendlyName.h"
+#include "common/AppError.h"
+#include "common/AppPaths.h"
+#include "common/Gettext.h"
+#include "settings/SettingsFile.h"
+#include "sound/AlarmDialog.h"
+#include "sound/Shutdown.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+using gnugettext::N_;
+
+const QString kQuickTimerItems[] = {N_("15 Sec"), N_("30 Sec"), N_("01 Min"), N_("05 Min"), N_("10 Min"),
+                                    N_("15 Min"), N_("30 Min"), N_("45 Min"), N_("60 Min"), N_("90 Min")};
+
+const QColor kRed(255, 0, 0);
+const QColor kNavy(0, 0, 128);
+
+QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint, int image)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setIcon(TMainForm::quickTaskImage(image));
+    return button;
+}
+
+} // namespace
+
+QIcon TMainForm::quickTaskImage(int index)
+{
+    static const char* const kImages[] = {"add", "remove", "edit", "save", "clear", "folder"};
+    return QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])));
+}
+
+TMainForm::TMainForm(IAudioLibrary& audio, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_player(audio, *this, channels), m_controller(*this, *this, QuickTaskList, channels),
+      m_shutdown(&::ShutdownSystem)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    buildControls();
+    connectEvents();
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        // The window is still created and shown; only the later steps of its creation are skipped.
+        reportError(error);
+    }
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::buildControls()
+{
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+    setFixedSize(542, 220);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    btnTimerClear = speedButton(this, "btnTimerClear", N_("Clear Countdown"), 4);
+    btnTimerClear->setGeometry(8, 12, 26, 26);
+
+    trackTimer = new TTrackBarEx(this);
+    trackTimer->setObjectName(QStringLiteral("trackTimer"));
+    trackTimer->setGeometry(35, 12, 278, 38);
+    trackTimer->setToolTip(N_("Drag to setting countdown timer"));
+    trackTimer->setAccessibleName(N_("Countdown minutes"));
+    trackTimer->setRange(0, CountdownController::kTrackMax);
+    trackTimer->setValue(0);
+    trackTimer->setSingleStep(2);
+    trackTimer->setPageStep(10);
+    trackTimer->setTickInterval(5);
+
+    grpQuickTimer = new QGroupBox(N_("Quick Timer"), this);
+    grpQuickTimer->setObjectName(QStringLiteral("grpQuickTimer"));
+    grpQuickTimer->setGeometry(319, 8, 74, 179);
+    grpQuickTimerItems = new QButtonGroup(grpQuickTimer);
+    auto* items = new QVBoxLayout(grpQuickTimer);
+    items->setContentsMargins(6, 4, 2, 4);
+    items->setSpacing(0);
+    for (int i = 0; i < 10; ++i) {
+        auto* item = new QRadioButton(kQuickTimerItems[i], grpQuickTimer);
+        item->setObjectName(QStringLiteral("grpQuickTimerItem%1").arg(i));
+        grpQuickTimerItems->addButton(item, i);
+        items->addWidget(item);
+    }
+
+    pnlView = new QLabel(QStringLiteral("01:23:45"), this);
+    pnlView->setObjectName(QStringLiteral("pnlView"));
+    pnlView->setGeometry(8, 56, 305, 90);
+    pnlView->setAccessibleName(N_("Countdown display"));
+    pnlView->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlView->setLineWidth(2);
+    pnlView->setAlignment(Qt::AlignCenter);
+    pnlView->setForegroundRole(QPalette::WindowText); // not the button text of the window's background
+    pnlView->setFocusPolicy(Qt::StrongFocus);
+    QFont display(QStringLiteral("Tahoma"));
+    display.setPixelSize(48);
+    pnlView->setFont(display);
+
+    chkAlarmShutdown = new QCheckBox(N_("Shutdown"), this);
+    chkAlarmShutdown->setObjectName(QStringLiteral("chkAlarmShutdown"));
+    chkAlarmShutdown->setGeometry(8, 164, 96, 17);
+    chkAlarmShutdown->setToolTip(N_("Auto-Shutodown after TIMEOUT!"));
+
+    btnOptions = new QPushButton(N_("Options"), this);
+    btnOptions->setObjectName(QStringLiteral("btnOptions"));
+    btnOptions->setGeometry(123, 160, 75, 25);
+
+    chkAlarmRepeat = new QCheckBox(N_("Repeat Alarm"), this);
+    chkAlarmRepeat->setObjectName(QStringLiteral("chkAlarmRepeat"));
+    chkAlarmRepeat->setGeometry(217, 164, 96, 17);
+    chkAlarmRepeat->setLayoutDirection(Qt::RightToLeft);
+
+    grpQuickTask = new QGroupBox(N_("Quick Task"), this);
+    grpQuickTask->setObjectName(QStringLiteral("grpQuickTask"));
+    grpQuickTask->setGeometry(399, 8, 135, 179);
+    auto* taskLayout = new QVBoxLayout(grpQuickTask);
+    taskLayout->setContentsMargins(2, 2, 2, 2);
+    lstQuickTask = new QListWidget(grpQuickTask);
+    lstQuickTask->setObjectName(QStringLiteral("lstQuickTask"));
+    lstQuickTask->setAccessibleName(N_("Quick Task"));
+    lstQuickTask->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstQuickTask->setUniformItemSizes(true);
+    taskLayout->addWidget(lstQuickTask);
+
+    // Task editing lives in the options dialog; these buttons stay hidden and do nothing.
+    pnlQuickTask = new QWidget(grpQuickTask);
+    pnlQuickTask->setObjectName(QStringLiteral("pnlQuickTask"));
+    pnlQuickTask->setFixedHeight(27);
+    auto* taskButtons = new QHBoxLayout(pnlQuickTask);
+    taskButtons->setContentsMargins(2, 2, 2, 2);
+    taskButtons->setSpacing(0);
+    taskButtons->addWidget(speedButton(pnlQuickTask, "btnQuickTaskAdd", N_("Add Task"), 0));
+    taskButtons->addWidget(speedButton(pnlQuickTask, "btnQuickTaskEdit", N_("Edit Task"), 2));
+    taskButtons->addWidget(speedButton(pnlQuickTask, "btnQuickTaskRemove", N_("Remove Task"), 1));
+    taskButtons->addStretch();
+    taskButtons->addWidget(speedButton(pnlQuickTask, "btnQuickTaskSave", N_("Save Task"), 3));
+    taskLayout->addWidget(pnlQuickTask);
+    pnlQuickTask->hide();
+
+    statusbar = new TStatusBarEx(this);
+    statusbar->setObjectName(QStringLiteral("statusbar"));
+    statusbar->setGeometry(3, 198, 536, 19);
+
+    timer.setObjectName(QStringLiteral("timer"));
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kTickMs);
+
+    setTabOrder(trackTimer, grpQuickTimerItems->button(0));
+    for (int i = 1; i < 10; ++i)
+        setTabOrder(grpQuickTimerItems->button(i - 1), grpQuickTimerItems->button(i));
+    setTabOrder(grpQuickTimerItems->button(9), pnlView);
+    setTabOrder(pnlView, chkAlarmShutdown);
+    setTabOrder(chkAlarmShutdown, chkAlarmRepeat);
+    setTabOrder(chkAlarmRepeat, lstQuickTask);
+    setTabOrder(lstQuickTask, btnOptions);
+}
+
+void TMainForm::connectEvents()
+{
+    // Queued, so that the timer is free to fire again while a tick waits in a modal dialog: the
+    // countdown has to go on behind the alarm dialog.
+    connect(&timer, &QTimer::timeout, this, [this] { m_controller.timerTimer(Sender::Timer); }, Qt::QueuedConnection);
+    connect(trackTimer, &TTrackBarEx::changed, this, [this] { m_controller.trackTimerChange(Sender::TrackTimer); });
+    connect(trackTimer, &TTrackBarEx::keyDown, this, [this] { m_controller.trackTimerKeyDown(); });
+    connect(trackTimer, &TTrackBarEx::keyUp, this, [this] { m_controller.trackTimerKeyUp(); });
+    connect(trackTimer, &TTrackBarEx::mouseDown, this, [this] { m_controller.trackTimerMouseDown(); });
+    connect(trackTimer, &TTrackBarEx::mouseUp, this, [this] { m_controller.trackTimerMouseUp(); });
+    // Only a change of selection is a click: choosing the selected preset again does nothing.
+    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            m_controller.grpQuickTimerClick(Sender::QuickTimer);
+    });
+    connect(lstQuickTask, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_controller.lstQuickTaskClick(Sender::QuickTask);
+    });
+    connect(btnTimerClear, &QToolButton::clicked, this, [this] { m_controller.btnTimerClearClick(Sender::TimerClear); });
+    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+}
+
+void TMainForm::FormCreate()
+{
+    gnugettext::textdomain(AppName);
+    gnugettext::TranslateComponent(this);
+    RegisterFriendlyName(QGuiApplication::applicationDisplayName());
+    m_player.InitAudio();
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    m_controller.reset();
+    LoadINI();
+    m_controller.CountdownIdle = true;
+    m_displayFont = pnlView->font();
+    m_displayFont.setPointSize(kDisplayPointSize);
+    fitDisplayFont();
+    m_controller.timerTimer(Sender::MainForm);
+}
+
+void TMainForm::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    timer.stop();
+    m_player.StopSystemSound();
+    m_player.StopSound();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // Closing asks nothing and ends the program, also while a countdown runs.
+    FormDestroy();
+    event->accept();
+}
+
+void TMainForm::LoadINI()
+{
+    settings::LoadINI(QuickTaskList, [this](const QStringList& captions) {
+        const QSignalBlocker blocker(lstQuickTask);
+        lstQuickTask->clear();
+        lstQuickTask->addItems(captions);
+        lstQuickTask->setCurrentRow(-1);
+    });
+}
+
+void TMainForm::SaveINI()
+{
+    settings::SaveINI(QuickTaskList);
+}
+
+void TMainForm::fillQuickTaskList()
+{
+    const QSignalBlocker blocker(lstQuickTask);
+    lstQuickTask->clear();
+    for (const TQuickTaskInfo& task : std::as_const(QuickTaskList))
+        lstQuickTask->addItem(task.Caption);
+    lstQuickTask->setCurrentRow(-1);
+}
+
+void TMainForm::btnOptionsClick()
+{
+    if (m_optionsHandler)
+        m_optionsHandler();
+}
+
+// ICountdownView
+
+void TMainForm::setDisplayText(const QString& text)
+{
+    if (pnlView->text() == text)
+        return;
+    const bool sameLength = pnlView->text().size() == text.size();
+    pnlView->setText(text);
+    if (!sameLength)
+        fitDisplayFont();
+}
+
+void TMainForm::fitDisplayFont()
+{
+    // Where the display face is missing, a wider one may stand in: shrink it until the text fits.
+    QFont font = m_displayFont;
+    const int room = pnlView->contentsRect().width() - 8;
+    const int width = QFontMetrics(font).horizontalAdvance(pnlView->text());
+    if (width > room)
+        font.setPointSizeF(font.pointSizeF() * room / width);
+    if (font != pnlView->font())
+        pnlView->setFont(font);
+}
+
+void TMainForm::setDisplayColor(DisplayColor color)
+{
+    QPalette palette = pnlView->palette();
+    const QColor wanted = color == DisplayColor::Red ? kRed : kNavy;
+    if (palette.color(QPalette::WindowText) == wanted)
+        return;
+    palette.setColor(QPalette::WindowText, wanted);
+    pnlView->setPalette(palette);
+}
+
+int TMainForm::trackPosition() const
+{
+    return trackTimer->value();
+}
+
+void TMainForm::setTrackPosition(int position)
+{
+    trackTimer->setValue(position);
+}
+
+void TMainForm::setTrackSelStart(int position)
+{
+    trackTimer->setSelStart(position);
+}
+
+void TMainForm::setTrackSelEnd(int position)
+{
+    trackTimer->setSelEnd(position);
+}
+
+int TMainForm::quickTimerIndex() const
+{
+    return grpQuickTimerItems->checkedId();
+}
+
+void TMainForm::clearQuickTimerSelection()
+{
+    QAbstractButton* checked = grpQuickTimerItems->checkedButton();
+    if (!checked)
+        return;
+    const QSignalBlocker blocker(grpQuickTimerItems);
+    grpQuickTimerItems->setExclusive(false);
+    checked->setChecked(false);
+    grpQuickTimerItems->setExclusive(true);
+}
+
+int TMainForm::quickTaskIndex() const
+{
+    return lstQuickTask->currentRow();
+}
+
+void TMainForm::clearQuickTaskSelection()
+{
+    const QSignalBlocker blocker(lstQuickTask);
+    lstQuickTask->setCurrentRow(-1);
+}
+
+bool TMainForm::shutdownChecked() const
+{
+    return chkAlarmShutdown->isChecked();
+}
+
+bool TMainForm::repeatChecked() const
+{
+    return chkAlarmRepeat->isChecked();
+}
+
+bool TMainForm::timerEnabled() const
+{
+    return timer.isActive();
+}
+
+void TMainForm::setTimerEnabled(bool enabled)
+{
+    if (enabled && !m_destroyed)
+        timer.start();
+    else
+        timer.stop();
+}
+
+bool TMainForm::windowVisible() const
+{
+    return isVisible();
+}
+
+void TMainForm::makeDisplayFocusedControl()
+{
+    pnlView->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::focusDisplay()
+{
+    pnlView->setFocus(Qt::OtherFocusReason);
+    if (!isActiveWindow())
+        activateWindow();
+}
+
+void TMainForm::setStatusText(const QString& text)
+{
+    statusbar->setPanelText(1, text);
+}
+
+// ICountdownServices
+
+quint32 TMainForm::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption)
+{
+    return m_player.PlaySoundFile(file, loop, popup, caption);
+}
+
+void TMainForm::StopSound()
+{
+    m_player.StopSound();
+}
+
+QString TMainForm::GetPlayStatus(quint32 channel)
+{
+    return m_player.GetPlayStatus(channel);
+}
+
+bool TMainForm::ShutdownSystem(quint32 flags)
+{
+    return m_shutdown(flags);
+}
+
+QTime TMainForm::currentTime() const
+{
+    return QTime::currentTime();
+}
+
+// ISoundHost
+
+void TMainForm::showAudioError(const QString& text)
+{
+    Dialogs::showMessage(this, {QString(), text, Dialogs::Icon::None});
+}
+
+void TMainForm::showVersionErrorAndQuit(const QString& text)
+{
+    Dialogs::showMessage(nullptr, {QString(), text, Dialogs::Icon::Error});
+    std::exit(0);
+}
+
+void TMainForm::showAlarmDialog(const QString& content)
+{
+    TAlarmDialog dialog(this, content);
+    dialog.placeOver(this);
+    if (m_alarmRunner)
+        m_alarmRunner(dialog);
+    else
+        dialog.exec();
+}

@@ -1,0 +1,3 @@
+#include "app/platform/FriendlyName.h"
+
+void RegisterFriendlyName(const QString&) {}

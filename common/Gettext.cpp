@@ -1,0 +1,147 @@
+#include "common/Gettext.h"
+
+#include "common/AppPaths.h"
+#include "common/MoCatalog.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QMetaProperty>
+#include <QObject>
+#include <QVariant>
+
+#include <optional>
+
+namespace gnugettext {
+namespace {
+
+struct State
+{
+    std::optional<QString> language;
+    QString domain = QStringLiteral("default");
+    QHash<QString, MoCatalog> catalogues;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QString chooseLanguage()
+{
+    QString lang = qEnvironmentVariable("LANG");
+    if (lang.isEmpty())
+        lang = QLocale::system().name();
+    const qsizetype dot = lang.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        lang.truncate(dot);
+    return lang;
+}
+
+const MoCatalog& catalogue(const QString& domain)
+{
+    State& s = state();
+    auto it = s.catalogues.find(domain);
+    if (it != s.catalogues.end())
+        return *it;
+    MoCatalog catalog;
+    const QString lang = language();
+    auto pathFor = [&](const QString& l) {
+        return AppPath + QStringLiteral("locale/") + l + QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
+    };
+    if (!lang.isEmpty()) {
+        const QString full = pathFor(lang);
+        if (QFileInfo::exists(full))
+            catalog.loadFile(full);
+        else
+            catalog.loadFile(pathFor(lang.left(2)));
+    }
+    return *s.catalogues.insert(domain, catalog);
+}
+
+const char* const kTranslatedProperties[] = {"windowTitle", "toolTip", "text", "title", "accessibleName",
+                                             "accessibleDescription", "placeholderText", "statusTip"};
+
+void translateObject(QObject* object)
+{
+    const QMetaObject* meta = object->metaObject();
+    for (const char* name : kTranslatedProperties) {
+        const int index = meta->indexOfProperty(name);
+        if (index < 0)
+            continue;
+        const QMetaProperty property = meta->property(index);
+        if (property.typeId() != QMetaType::QString || !property.isWritable())
+            continue;
+        const QString text = property.read(object).toString();
+        if (!text.isEmpty())
+            property.write(object, gettext(text));
+    }
+}
+
+} // namespace
+
+QString language()
+{
+    State& s = state();
+    if (!s.language)
+        s.language = chooseLanguage();
+    return *s.language;
+}
+
+void textdomain(const QString& domain)
+{
+    state().domain = domain;
+    catalogue(domain);
+}
+
+QString currentDomain()
+{
+    return state().domain;
+}
+
+QString gettext(const char* msgid)
+{
+    const QString translated = catalogue(state().domain).translate(QByteArray(msgid));
+    return translated.isNull() ? QString::fromUtf8(msgid) : translated;
+}
+
+QString gettext(const QString& msgid)
+{
+    const QString translated = catalogue(state().domain).translate(msgid.toUtf8());
+    return translated.isNull() ? msgid : translated;
+}
+
+QString format(const QString& pattern, std::initializer_list<QString> args)
+{
+    QString out;
+    auto arg = args.begin();
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('s') &&
+            arg != args.end()) {
+            out += *arg++;
+            ++i;
+        } else {
+            out += pattern.at(i);
+        }
+    }
+    return out;
+}
+
+void TranslateComponent(QObject* window)
+{
+    static const char* const kDone = "brevimoTranslated";
+    if (!window || window->property(kDone).toBool())
+        return;
+    window->setProperty(kDone, true);
+    translateObject(window);
+    for (QObject* child : window->findChildren<QObject*>())
+        translateObject(child);
+}
+
+void resetForTesting()
+{
+    state() = State();
+}
+
+} // namespace gnugettext

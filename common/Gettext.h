@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QObject;
+
+// GNU gettext translation with the program's own catalogue reader, so that the language does not
+// depend on which system locales are installed.
+//
+// The language is chosen once, at the first use: the LANG environment variable, else the user's
+// locale as language and country (de_DE); anything from a "." on is dropped. The catalogue of a
+// domain is <AppPath>locale/<language>/LC_MESSAGES/<domain>.mo, else the same path with only the
+// first two letters of the language. Without a catalogue every text stays as written.
+namespace gnugettext {
+
+// Makes domain the current text domain and loads its catalogue on first use.
+void textdomain(const QString& domain);
+QString currentDomain();
+
+// The translation of msgid in the current domain, or msgid itself.
+QString gettext(const char* msgid);
+QString gettext(const QString& msgid);
+
+// Translates, once per window, every text property of the window and of every object it owns:
+// window titles, captions, titles, hints and accessible texts. A second call on the same window
+// does nothing. Item texts that the program fills from user data are not objects and stay as they are.
+void TranslateComponent(QObject* window);
+
+// Marks a text for extraction into the catalogue template without translating it; the text is
+// translated later, by TranslateComponent.
+inline QString N_(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Fills the "%s" fields of a C format, in order: format("Playing[%s/%s]", {a, b}).
+QString format(const QString& pattern, std::initializer_list<QString> args);
+
+// The language that the rule above chose (for example "de_DE").
+QString language();
+
+// Forgets the chosen language and every loaded catalogue; for tests that change LANG or AppPath.
+void resetForTesting();
+
+} // namespace gnugettext

@@ -1,0 +1,35 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages that are missing and
+# configures and builds in the given folder. Source it; do not run it.
+
+BREVIMO_PACKAGES=(
+    cmake ninja-build g++ pkg-config python3
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libsdl2-mixer-dev
+    gettext
+    dbus python3-dbusmock
+)
+
+brevimo_root() {
+    cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd
+}
+
+brevimo_install() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# brevimo_build <build folder> [cmake options...]
+brevimo_build() {
+    local dir=$1
+    shift
+    cmake -S "$(brevimo_root)" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j"$(nproc)"
+}

@@ -1,0 +1,191 @@
+#include "settings/SettingsFile.h"
+
+#include "common/AppError.h"
+#include "common/AppPaths.h"
+#include "common/Gettext.h"
+#include "settings/IniFile.h"
+#include "settings/SoundResolution.h"
+#include "settings/SoundSettings.h"
+#include "settings/TaskComparer.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <limits>
+
+QString SoundStart;
+QString SoundAlarm;
+QString SoundBack;
+bool SoundPlayBG = false;
+
+namespace settings {
+namespace {
+
+const QString kSound = QStringLiteral("Sound");
+const QString kTasks = QStringLiteral("Tasks");
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+qint32 clamp32(qint64 value)
+{
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+// The file cannot carry "|" inside a field nor a line break anywhere; a broken bar stands in for
+// the one and a blank for the other, so what is written loads back as the same fields.
+QString fieldText(QString text)
+{
+    text.replace(QLatin1Char('|'), QChar(0x00A6));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+int hexDigitValue(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return c.unicode() - '0';
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        return c.unicode() - 'a' + 10;
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QString settingsFileName()
+{
+    return AppPath + AppName + QStringLiteral(".ini");
+}
+
+qint32 parseTaskTime(const QString& field)
+{
+    qsizetype i = 0;
+    while (i < field.size() && (field.at(i) == QLatin1Char(' ') || field.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field.at(i) == QLatin1Char('-') || field.at(i) == QLatin1Char('+'))) {
+        negative = field.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    const QStringView rest = QStringView(field).mid(i);
+    if (rest.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        i += 2;
+    } else if (rest.startsWith(QLatin1Char('$')) || rest.startsWith(QLatin1Char('x')) ||
+               rest.startsWith(QLatin1Char('X'))) {
+        base = 16;
+        i += 1;
+    }
+    const qsizetype firstDigit = i;
+    qint64 value = 0;
+    for (; i < field.size(); ++i) {
+        const int digit = hexDigitValue(field.at(i));
+        if (digit < 0 || digit >= base)
+            break;
+        value = std::min<qint64>(value * base + digit, qint64(1) << 40);
+    }
+    const bool whole = i == field.size() && i > firstDigit;
+    return clamp32(whole && negative ? -value : value);
+}
+
+void applyFlag(const QString& text, bool& flag)
+{
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        flag = true;
+        return;
+    }
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        flag = false;
+        return;
+    }
+    bool ok = false;
+    double number = QLocale::system().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    if (ok)
+        flag = number != 0;
+}
+
+void parseTask(const QString& value, TQuickTaskInfo& task)
+{
+    if (value.isEmpty())
+        return;
+    QStringList fields = value.split(QLatin1Char('|'));
+    if (fields.size() > 1 && fields.last().isEmpty())
+        fields.removeLast();
+    const auto n = fields.size();
+    if (n > 0)
+        task.Caption = fields[0];
+    if (n > 1)
+        task.Time = parseTaskTime(fields[1]);
+    if (n > 2)
+        task.Sound = fields[2];
+    if (n > 3)
+        applyFlag(fields[3], task.Loop);
+    if (n > 4)
+        applyFlag(fields[4], task.Popup);
+    if (n > 5)
+        task.Back = fields[5];
+    if (n > 6)
+        applyFlag(fields[6], task.PlayBG);
+}
+
+QString formatTask(const TQuickTaskInfo& task)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(fieldText(task.Caption), QString::number(task.Time), fieldText(task.Sound), flagText(task.Loop),
+             flagText(task.Popup), fieldText(task.Back), flagText(task.PlayBG));
+}
+
+void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
+{
+    const IniFile ini(settingsFileName());
+    SoundStart = ini.readString(kSound, QStringLiteral("Start"), DefaultStartFile);
+    SoundAlarm = ini.readString(kSound, QStringLiteral("Alarm"), DefaultAlarmFile);
+    SoundBack = ini.readString(kSound, QStringLiteral("Back"), DefaultBackFile);
+    applyFlag(ini.readString(kSound, QStringLiteral("PlayBG"), QStringLiteral("False")), SoundPlayBG);
+
+    QStringList values = ini.sectionValues(kTasks);
+    if (values.isEmpty()) {
+        const QString pattern = QStringLiteral("%1|%2|%3|%4|%5|%6|%7");
+        values << pattern.arg(gnugettext::gettext("Take a Nap"), QStringLiteral("3600"), QString(),
+                              QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0"))
+               << pattern.arg(gnugettext::gettext("Cooking Rice"), QStringLiteral("1080"), QString(),
+                              QStringLiteral("-1"), QStringLiteral("-1"), QString(), QStringLiteral("0"));
+    }
+
+    tasks.resize(values.size());
+    QStringList captions;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        parseTask(values[i], tasks[i]);
+        captions << (values[i].isEmpty() ? QString() : values[i].section(QLatin1Char('|'), 0, 0));
+    }
+    if (fillTaskList)
+        fillTaskList(captions);
+}
+
+void SaveINI(TQuickTaskList& tasks)
+{
+    const QString fileName = settingsFileName();
+    IniFile ini(fileName);
+    ini.writeString(kSound, QStringLiteral("Start"), DefaultStartFile);
+    ini.writeString(kSound, QStringLiteral("Alarm"), DefaultAlarmFile);
+    ini.writeString(kSound, QStringLiteral("Back"), DefaultBackFile);
+    ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(SoundPlayBG));
+
+    std::sort(tasks.begin(), tasks.end(), TComparerTask());
+
+    ini.eraseSection(kTasks);
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(tasks[i]));
+
+    if (!ini.save(fileName))
+        throw AppError(gnugettext::format(gnugettext::gettext("Unable to write to %s"), {fileName}).toStdString());
+}
+
+} // namespace settings

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/QuickTask.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Reading and writing the settings file: the default sounds, the background switch and the quick
+// tasks. The file lies beside the executable and is named after it, with ".ini".
+namespace settings {
+
+// Receives the captions of the loaded tasks, in list order, to refill the main window's list box.
+using FillTaskList = std::function<void(const QStringList& captions)>;
+
+QString settingsFileName();
+
+// Reads the file into the sound settings and into tasks. A missing file gives the defaults and the
+// two built-in tasks; nothing is written. Entries that exist already keep the fields that a short
+// task line leaves out.
+void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList);
+
+// Sorts tasks by caption in place and writes the settings file atomically. On failure the old file
+// is left whole and AppError "Unable to write to <file>" is thrown; the list stays sorted.
+void SaveINI(TQuickTaskList& tasks);
+
+// The integer rule of task times: a whole decimal or hexadecimal ($, x, 0x) number with an optional
+// sign, else the digits read before the first character that does not fit, without the sign.
+// Values beyond the 32-bit range are clamped to it.
+qint32 parseTaskTime(const QString& field);
+
+// The flag rule: "True"/"False" in any case, or a number (non-zero is true). Anything else leaves
+// flag unchanged.
+void applyFlag(const QString& text, bool& flag);
+
+// Splits a task value into its fields and assigns those present to task.
+void parseTask(const QString& value, TQuickTaskInfo& task);
+// The value of a task as the file holds it.
+QString formatTask(const TQuickTaskInfo& task);
+
+} // namespace settings

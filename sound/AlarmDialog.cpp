@@ -1,0 +1,99 @@
+#include "sound/AlarmDialog.h"
+
+#include "common/Gettext.h"
+#include "sound/SoundPlayer.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* iconLabel(QStyle::StandardPixmap icon, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(parent->style()->standardIcon(icon, nullptr, parent).pixmap(size, size));
+    label->setAlignment(Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialog(mainWindow)
+{
+    setObjectName(QStringLiteral("dlgTaskAlarm"));
+    setWindowTitle(mainWindow ? mainWindow->windowTitle() : QString());
+    setWindowModality(Qt::WindowModal);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    auto* title = new QLabel(gnugettext::gettext("Warning"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    title->setFont(big);
+    auto* text = new QLabel(content, this);
+    text->setObjectName(QStringLiteral("lblContent"));
+    text->setWordWrap(true);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(text);
+    auto* top = new QHBoxLayout;
+    top->addWidget(iconLabel(QStyle::SP_MessageBoxWarning, 32, this));
+    top->addLayout(texts, 1);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    m_footer = new QLabel(gnugettext::format(gnugettext::gettext("Out: %s"), {QStringLiteral("00:00:00")}), this);
+    m_footer->setObjectName(QStringLiteral("lblFooter"));
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, 16, this));
+    footer->addWidget(m_footer, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+    layout->addLayout(footer);
+    setMinimumWidth(320);
+
+    m_since.start();
+    m_timer.setInterval(kTimerMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { dlgTaskAlarmTimer(m_since.elapsed()); });
+    m_timer.start();
+}
+
+void TAlarmDialog::placeOver(QWidget* mainWindow)
+{
+    adjustSize();
+    const bool normal = mainWindow && !(mainWindow->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    QRect area;
+    if (normal) {
+        area = mainWindow->frameGeometry();
+    } else {
+        QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+        area = screen ? screen->availableGeometry() : QRect();
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}
+
+void TAlarmDialog::dlgTaskAlarmTimer(qint64 tickCount)
+{
+    const QString text = alarmFooterText(tickCount);
+    if (text != m_footer->text())
+        m_footer->setText(text);
+}
+
+QString TAlarmDialog::footerText() const
+{
+    return m_footer->text();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+class QLabel;
+
+// The alarm notification: the main window's caption, a warning icon, "Warning", the content text and
+// one default OK button, with a footer that counts the time since the dialog was created. Escape,
+// Alt+F4 and the close box close it like OK.
+class TAlarmDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kTimerMs = 200;
+
+    TAlarmDialog(QWidget* mainWindow, const QString& content);
+
+    // Centres the dialog on the main window in its normal state, else on the main window's screen.
+    void placeOver(QWidget* mainWindow);
+    // Writes the footer for the milliseconds since creation, only when its text changes.
+    void dlgTaskAlarmTimer(qint64 tickCount);
+
+    QString footerText() const;
+
+private:
+    QLabel* m_footer = nullptr;
+    QElapsedTimer m_since;
+    QTimer m_timer;
+};

@@ -1,0 +1,99 @@
+#include "sound/SoundPlayer.h"
+
+#include "common/DurationText.h"
+#include "common/Gettext.h"
+#include "settings/SoundResolution.h"
+#include "sound/SystemSound.h"
+
+#include <cmath>
+
+SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels)
+    : m_audio(audio), m_host(host), m_channels(channels)
+{
+}
+
+void SoundPlayer::InitAudio()
+{
+    if (!m_audio.versionOk()) {
+        m_host.showVersionErrorAndQuit(QStringLiteral("An incorrect version of BASS.DLL was loaded"));
+        return;
+    }
+    if (!m_audio.init(kFrequency))
+        ShowAudioError(QStringLiteral("Error initializing audio!"));
+}
+
+void SoundPlayer::StopSound()
+{
+    if (m_audio.errorCode() == IAudioLibrary::kOk) {
+        for (quint32 channel : {m_channels.sound_alarm, m_channels.sound_start, m_channels.sound_back,
+                                m_channels.sound_handle}) {
+            m_audio.channelStop(channel);
+            m_audio.streamFree(channel);
+        }
+    }
+    m_channels = TChannels();
+}
+
+bool SoundPlayer::StopSystemSound()
+{
+    return stopSystemSound();
+}
+
+QString SoundPlayer::GetPlayStatus(quint32 channel)
+{
+    if (channel == 0)
+        return QString();
+    const qint64 length = m_audio.channelGetLength(channel);
+    qint64 lengthSeconds = 0;
+    if (length > 0)
+        lengthSeconds = qint64(std::ceil(m_audio.channelBytes2Seconds(channel, length)));
+    const qint64 position = m_audio.channelGetPosition(channel);
+    qint64 positionSeconds = 0;
+    if (position >= 0)
+        positionSeconds = qint64(std::nearbyint(m_audio.channelBytes2Seconds(channel, position)));
+    if (length <= 0 || position < 0)
+        return QString();
+    return gnugettext::format(gnugettext::gettext("Playing[%s/%s]"),
+                              {durationText(positionSeconds), durationText(lengthSeconds)});
+}
+
+void SoundPlayer::ShowAudioError(const QString& text)
+{
+    m_host.showAudioError(text + QStringLiteral("\r\n(Error code: ") + QString::number(m_audio.errorCode()) +
+                          QLatin1Char(')'));
+}
+
+quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption)
+{
+    if (!soundFileExists(file) || m_alarmShowing)
+        return 0;
+    if (m_audio.errorCode() == IAudioLibrary::kErrorInit)
+        InitAudio();
+    StopSound();
+    if (loop || popup) {
+        m_channels.sound_handle = m_audio.streamCreateFile(file, true, true);
+        m_audio.channelPlay(m_channels.sound_handle);
+        if (popup) {
+            m_alarmShowing = true;
+            m_host.showAlarmDialog(alarmContentText(caption));
+            m_alarmShowing = false;
+            m_audio.channelStop(m_channels.sound_handle);
+            m_audio.streamFree(m_channels.sound_handle);
+        }
+    } else {
+        m_channels.sound_handle = m_audio.streamCreateFile(file, false, true);
+        m_audio.channelPlay(m_channels.sound_handle);
+    }
+    return m_channels.sound_handle;
+}
+
+QString alarmContentText(const QString& caption)
+{
+    const QString expires = gnugettext::gettext("Timer Expires!");
+    return caption.isEmpty() ? expires : caption + QLatin1Char(' ') + expires;
+}
+
+QString alarmFooterText(qint64 elapsedMs)
+{
+    return gnugettext::format(gnugettext::gettext("Out: %s"), {durationText(elapsedMs / 1000)});
+}

@@ -1,0 +1,6 @@
+#include "sound/SystemSound.h"
+
+bool stopSystemSound()
+{
+    return true;
+}

@@ -1,0 +1,224 @@
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/MainForm.h"
+#include "app/StatusBarEx.h"
+#include "app/TrackBarEx.h"
+#include "common/AppPaths.h"
+#include "common/Gettext.h"
+#include "fakes/FakeAudioLibrary.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// The real main window, driven with QTest as a user would drive it.
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    FakeAudioLibrary audio;
+    std::unique_ptr<TMainForm> form;
+    QList<Dialogs::Message> messages;
+
+    template <typename T> T* child(const char* name) const
+    {
+        T* widget = form->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QString display() const { return child<QLabel>("pnlView")->text(); }
+    // The colour the display's text is really drawn in: the most frequent colour that is not the
+    // panel's background.
+    QColor displayColor() const
+    {
+        auto* view = child<QLabel>("pnlView");
+        const QImage image = view->grab().toImage();
+        const QRgb background = image.pixel(view->width() / 2, 6);
+        QHash<QRgb, int> counts;
+        for (int y = 10; y < image.height() - 10; ++y)
+            for (int x = 10; x < image.width() - 10; ++x)
+                if (image.pixel(x, y) != background)
+                    ++counts[image.pixel(x, y)];
+        QRgb best = 0;
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it.value() > counts.value(best))
+                best = it.key();
+        return QColor(best);
+    }
+    QRadioButton* preset(int i) const { return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        Dialogs::setAnswererForTesting([this](const Dialogs::Message& m) { messages << m; });
+        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
+    }
+    void init()
+    {
+        AppPath = dir.path() + QLatin1Char('/');
+        AppName = QStringLiteral("brevimo");
+        messages.clear();
+        form = std::make_unique<TMainForm>(audio);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void firstAppearance()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Brevimo"));
+        QCOMPARE(form->size(), QSize(542, 220));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(displayColor(), QColor(0, 0, 128));
+        QCOMPARE(display(), QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
+        QCOMPARE(child<TTrackBarEx>("trackTimer")->maximum(), 240);
+        QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QString());
+        QVERIFY(!child<QCheckBox>("chkAlarmShutdown")->isChecked());
+        QVERIFY(!child<QCheckBox>("chkAlarmRepeat")->isChecked());
+        auto* list = child<QListWidget>("lstQuickTask");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Take a Nap"));
+        QCOMPARE(list->currentRow(), -1);
+        QVERIFY(!child<QWidget>("pnlQuickTask")->isVisible());
+        QVERIFY(!child<QToolButton>("btnTimerClear")->icon().isNull());
+        QVERIFY(!child<QToolButton>("btnTimerClear")->accessibleName().isEmpty());
+        QVERIFY(messages.isEmpty());
+    }
+
+    void tabOrder_followsTheWindowLayout()
+    {
+        QWidget* w = child<TTrackBarEx>("trackTimer");
+        QStringList order;
+        for (int i = 0; i < 15; ++i) {
+            order << w->objectName();
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
+                w = w->nextInFocusChain();
+        }
+        QCOMPARE(order.mid(0, 2), (QStringList{"trackTimer", "grpQuickTimerItem0"}));
+        QCOMPARE(order.mid(11, 4), (QStringList{"pnlView", "chkAlarmShutdown", "chkAlarmRepeat", "lstQuickTask"}));
+    }
+
+    void preset_startsAtOnce_choosingItAgainDoesNotRestart()
+    {
+        preset(0)->click();
+        QCOMPARE(display(), QStringLiteral("00:00:14"));
+        QCOMPARE(displayColor(), QColor(255, 0, 0));
+        form->controller().timerTimer(Sender::Timer);
+        QCOMPARE(display(), QStringLiteral("00:00:13"));
+        preset(0)->click();
+        QCOMPARE(display(), QStringLiteral("00:00:13"));
+        preset(1)->click();
+        QCOMPARE(display(), QStringLiteral("00:00:29"));
+    }
+
+    void trackBarKeys_countdownStartsOnRelease()
+    {
+        auto* track = child<TTrackBarEx>("trackTimer");
+        track->setFocus();
+        QTest::keyPress(track, Qt::Key_PageUp);
+        QTest::keyPress(track, Qt::Key_PageUp);
+        QCOMPARE(track->value(), 20);
+        QCOMPARE(form->controller().remaining, -1); // still held
+        QVERIFY(form->controller().SLIDESETTING);
+        QTest::keyRelease(track, Qt::Key_PageUp);
+        QVERIFY(!form->controller().SLIDESETTING);
+        QCOMPARE(display(), QStringLiteral("00:19:59"));
+    }
+
+    void trackBarMouse_eventOrder_endOfAdjustmentBeforeMouseUp()
+    {
+        auto* track = child<TTrackBarEx>("trackTimer");
+        QStringList events;
+        connect(track, &TTrackBarEx::mouseDown, this, [&] { events << "down"; });
+        connect(track, &TTrackBarEx::changed, this, [&] { events << "changed"; });
+        connect(track, &TTrackBarEx::mouseUp, this, [&] { events << "up"; });
+        QStyleOptionSlider option;
+        option.initFrom(track);
+        option.minimum = track->minimum();
+        option.maximum = track->maximum();
+        option.sliderPosition = track->value();
+        option.orientation = Qt::Horizontal;
+        const QRect handle = track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track);
+        QTest::mousePress(track, Qt::LeftButton, {}, handle.center());
+        track->setSliderPosition(10); // the drag
+        QCOMPARE(form->controller().remaining, -1);
+        QTest::mouseRelease(track, Qt::LeftButton, {}, handle.center());
+        QCOMPARE(track->value(), 10);
+        QCOMPARE(events, (QStringList{"down", "changed", "changed", "up"}));
+        QCOMPARE(display(), QStringLiteral("00:09:59"));
+        QCOMPARE(track->SelEnd(), 9);
+    }
+
+    void clearButton_returnsToClock()
+    {
+        preset(3)->click();
+        QVERIFY(preset(3)->isChecked());
+        child<QToolButton>("btnTimerClear")->click();
+        QVERIFY(!preset(3)->isChecked());
+        QCOMPARE(form->controller().remaining, -1);
+        QCOMPARE(displayColor(), QColor(0, 0, 128));
+        QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
+    }
+
+    void quickTask_clickStartsIt()
+    {
+        child<QListWidget>("lstQuickTask")->setCurrentRow(1);
+        QCOMPARE(display(), QStringLiteral("00:17:59"));
+        QVERIFY(form->controller().TaskMode);
+    }
+
+    void errorInHandler_isShownAndProgramGoesOn()
+    {
+        form->QuickTaskList.removeLast(); // the list box now shows one task too many
+        auto* list = child<QListWidget>("lstQuickTask");
+        const QRect item = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("Range check error."));
+        QCOMPARE(messages[0].title, QStringLiteral("Brevimo"));
+        QCOMPARE(messages[0].icon, Dialogs::Icon::Error);
+        QCOMPARE(form->controller().TaskIndex, 1);
+        preset(0)->click();
+        QCOMPARE(display(), QStringLiteral("00:00:14"));
+    }
+
+    void errorText_dotRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("letter") << "Range check error" << "Range check error.";
+        QTest::addRow("dot") << "Done." << "Done.";
+        QTest::addRow("bang") << "Failed!" << "Failed!";
+        QTest::addRow("slash") << "/tmp/x/" << "/tmp/x/.";
+        QTest::addRow("empty") << "" << "";
+    }
+    void errorText_dotRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(errorMessageText(text), shown);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestMainForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "TestMainForm.moc"

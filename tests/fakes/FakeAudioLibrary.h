@@ -1,0 +1,113 @@
+#pragma once
+
+#include "sound/AudioLibrary.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+// The audio library's contract without sound: streams that exist until freed, lengths and positions
+// set by the test, and a record of every call. Bytes are counted at 44100 Hz, 16-bit stereo.
+class FakeAudioLibrary : public IAudioLibrary
+{
+public:
+    static constexpr qint64 kBytesPerSecond = 44100 * 4;
+
+    struct Stream
+    {
+        QString path;
+        bool loop = false;
+        bool autoFree = false;
+        bool playing = false;
+        qint64 length = 10 * kBytesPerSecond;
+        qint64 position = 0;
+    };
+
+    bool version = true;
+    bool initWorks = true;
+    int initFailCode = kErrorDevice;
+    int error = kErrorInit;
+    int initCount = 0;
+    QHash<quint32, Stream> streams;
+    quint32 nextHandle = 1;
+    QStringList calls;
+
+    bool versionOk() const override { return version; }
+    bool init(int) override
+    {
+        ++initCount;
+        calls << QStringLiteral("init");
+        error = initWorks ? kOk : initFailCode;
+        return initWorks;
+    }
+    int errorCode() const override { return error; }
+    quint32 streamCreateFile(const QString& path, bool loop, bool autoFree) override
+    {
+        calls << QStringLiteral("create %1 %2").arg(QFileInfo(path).fileName()).arg(loop ? "loop" : "once");
+        if (error == kErrorInit && !initCount)
+            return 0;
+        if (!initWorks)
+            return fail(kErrorInit), 0;
+        const quint32 handle = nextHandle++;
+        streams.insert(handle, {path, loop, autoFree});
+        error = kOk;
+        return handle;
+    }
+    bool channelPlay(quint32 h) override { return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = true; }); }
+    bool channelStop(quint32 h) override
+    {
+        return op(QStringLiteral("stop"), h, [&](Stream& s) { s.playing = false; });
+    }
+    bool streamFree(quint32 h) override
+    {
+        const bool ok = op(QStringLiteral("free"), h, [](Stream&) {});
+        streams.remove(h);
+        return ok;
+    }
+    qint64 channelGetLength(quint32 h) override
+    {
+        qint64 v = -1;
+        op(QStringLiteral("length"), h, [&](Stream& s) { v = s.length; });
+        return v;
+    }
+    qint64 channelGetPosition(quint32 h) override
+    {
+        qint64 v = -1;
+        op(QStringLiteral("position"), h, [&](Stream& s) { v = s.position; });
+        return v;
+    }
+    double channelBytes2Seconds(quint32 h, qint64 bytes) override
+    {
+        double v = -1;
+        op(QStringLiteral("seconds"), h, [&](Stream&) { v = double(bytes) / kBytesPerSecond; });
+        return v;
+    }
+
+    // The stream ends on its own: a self-freeing one is gone.
+    void finish(quint32 h)
+    {
+        if (streams.value(h).autoFree)
+            streams.remove(h);
+        else if (streams.contains(h))
+            streams[h].playing = false;
+    }
+
+private:
+    bool fail(int code)
+    {
+        error = code;
+        return false;
+    }
+    template <typename F> bool op(const QString& name, quint32 h, F f)
+    {
+        calls << QStringLiteral("%1 %2").arg(name).arg(h);
+        if (error == kErrorInit && initCount == 0)
+            return false;
+        auto it = streams.find(h);
+        if (it == streams.end())
+            return fail(kErrorHandle);
+        f(*it);
+        error = kOk;
+        return true;
+    }
+};
