@@ -18,6 +18,9 @@ QStringList formatTokens(const QString& format)
         } else if (c.isLetter()) {
             while (j < format.size() && format.at(j) == c)
                 ++j;
+            // "AP" and "ap" are one field, the AM/PM marker.
+            if (c.toLower() == QLatin1Char('a') && j < format.size() && format.at(j).toLower() == QLatin1Char('p'))
+                ++j;
         } else {
             while (j < format.size() && !format.at(j).isLetter() && format.at(j) != QLatin1Char('\''))
                 ++j;

@@ -1,0 +1,156 @@
+#include "common/AppPaths.h"
+#include "common/Gettext.h"
+#include "common/MoCatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The catalogue reader, the language rule and the catalogue lookup, on catalogues compiled by msgfmt.
+class TestGettext : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    static QByteArray readMo(const char* name)
+    {
+        QFile file(QStringLiteral(BREVIMO_TEST_MO_DIR "/") + QLatin1String(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing %s", name);
+        return file.readAll();
+    }
+    // Puts the sample catalogue at locale/<folder>/LC_MESSAGES/<domain>.mo below the temporary AppPath.
+    void install(const QString& folder, const QString& domain)
+    {
+        const QString path = dir.path() + QStringLiteral("/locale/") + folder + QStringLiteral("/LC_MESSAGES/");
+        QDir().mkpath(path);
+        QFile file(path + domain + QStringLiteral(".mo"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(readMo("sample-le.mo"));
+    }
+
+private slots:
+    void init()
+    {
+        AppPath = dir.path() + QLatin1Char('/');
+        gnugettext::resetForTesting();
+    }
+    void cleanup() { qputenv("LANG", "de_DE.UTF-8"); }
+
+    void reader_bothByteOrders()
+    {
+        for (const char* name : {"sample-le.mo", "sample-be.mo"}) {
+            MoCatalog catalog;
+            QVERIFY2(catalog.load(readMo(name)), name);
+            QCOMPARE(catalog.translate("Warning"), QStringLiteral("Warnung"));
+            QCOMPARE(catalog.translate("Grüße"), QStringLiteral("Größe"));
+            QCOMPARE(catalog.translate("one task"), QStringLiteral("eine Aufgabe"));
+            QVERIFY(catalog.translate("Untranslated").isNull());
+            QVERIFY(catalog.translate("").isNull());
+        }
+    }
+
+    void reader_brokenData_holdsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray good = readMo("sample-le.mo");
+        QByteArray badOffsets = good;
+        badOffsets[13] = char(0x7f); // the table of originals far past the end
+        QByteArray badString = good;
+        badString[good.size() / 2] = char(0xff);
+        QTest::addRow("empty") << QByteArray();
+        QTest::addRow("truncated") << good.left(good.size() / 2);
+        QTest::addRow("header only") << good.left(28);
+        QTest::addRow("random") << QByteArray(4096, char(0x95));
+        QTest::addRow("table beyond end") << badOffsets;
+    }
+    void reader_brokenData_holdsNothing()
+    {
+        QFETCH(QByteArray, data);
+        MoCatalog catalog;
+        QVERIFY(!catalog.load(data));
+        QVERIFY(catalog.isEmpty());
+    }
+
+    void language_fromLang_dropsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("language");
+        QTest::addRow("with encoding") << QByteArray("de_DE.UTF-8") << "de_DE";
+        QTest::addRow("plain") << QByteArray("de_AT") << "de_AT";
+        QTest::addRow("modifier after encoding") << QByteArray("de_DE.UTF-8@euro") << "de_DE";
+    }
+    void language_fromLang_dropsEncoding()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, language);
+        qputenv("LANG", lang);
+        QCOMPARE(gnugettext::language(), language);
+    }
+
+    void lookup_fullLanguageFirst_thenTwoLetters_elseUntranslated_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QString>("installedAs");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("full name") << QByteArray("de_CH.UTF-8") << "de_CH" << "Warnung";
+        QTest::addRow("two letters") << QByteArray("de_AT.UTF-8") << "de" << "Warnung";
+        QTest::addRow("other language") << QByteArray("fr_FR.UTF-8") << "de" << "Warning";
+        QTest::addRow("no catalogue") << QByteArray("de_DE.UTF-8") << "" << "Warning";
+    }
+    void lookup_fullLanguageFirst_thenTwoLetters_elseUntranslated()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(QString, installedAs);
+        QFETCH(QString, expected);
+        QDir(dir.path() + QStringLiteral("/locale")).removeRecursively();
+        if (!installedAs.isEmpty())
+            install(installedAs, QStringLiteral("brevimo"));
+        qputenv("LANG", lang);
+        gnugettext::textdomain(QStringLiteral("brevimo"));
+        QCOMPARE(gnugettext::gettext("Warning"), expected);
+        QCOMPARE(gnugettext::gettext("Not in any catalogue"), QStringLiteral("Not in any catalogue"));
+    }
+
+    void translateComponent_translatesEveryTextOnce()
+    {
+        install(QStringLiteral("de"), QStringLiteral("brevimo"));
+        qputenv("LANG", "de_DE.UTF-8");
+        gnugettext::textdomain(QStringLiteral("brevimo"));
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Warning"));
+        auto* label = new QLabel(QStringLiteral("Grüße"), &window);
+        label->setObjectName(QStringLiteral("Warning")); // a name, not a text
+        auto* group = new QGroupBox(QStringLiteral("Warning"), &window);
+        auto* button = new QPushButton(QStringLiteral("Keep me"), group);
+        button->setToolTip(QStringLiteral("Warning"));
+        button->setAccessibleName(QStringLiteral("Grüße"));
+
+        gnugettext::TranslateComponent(&window);
+        gnugettext::TranslateComponent(&window); // "Größe" is a key too: a second pass would show
+        QCOMPARE(window.windowTitle(), QStringLiteral("Warnung"));
+        QCOMPARE(label->text(), QStringLiteral("Größe"));
+        QCOMPARE(label->objectName(), QStringLiteral("Warning"));
+        QCOMPARE(group->title(), QStringLiteral("Warnung"));
+        QCOMPARE(button->text(), QStringLiteral("Keep me"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Warnung"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Größe"));
+    }
+
+    void format_fillsFieldsInOrder()
+    {
+        QCOMPARE(gnugettext::format(QStringLiteral("Playing[%s/%s]"), {QStringLiteral("a"), QStringLiteral("b")}),
+                 QStringLiteral("Playing[a/b]"));
+        QCOMPARE(gnugettext::format(QStringLiteral("%s %s"), {QStringLiteral("%s")}), QStringLiteral("%s %s"));
+        QCOMPARE(gnugettext::format(QStringLiteral("100%"), {QStringLiteral("x")}), QStringLiteral("100%"));
+    }
+};
+
+QTEST_MAIN(TestGettext)
+#include "TestGettext.moc"
