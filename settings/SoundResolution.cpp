@@ -25,15 +25,16 @@ QString resolveSoundName(const QString& name, const QString& fallback)
     while (split > 0 && !pathsyntax::endsDirectoryPart(name.at(split - 1)))
         --split;
     QString dir = name.left(split);
-    QString file = name.mid(split);
-    if (dir.isEmpty())
-        dir = AppPath;
-    if (file.isEmpty())
-        file = fallback;
-    const QString candidate = pathsyntax::expand(dir + file, AppPath);
+    const QString file = name.mid(split);
+    // A relative folder is the program's folder too, for the fallback as well as for the name.
+    if (!pathsyntax::hasDrivePart(dir))
+        dir = AppPath + dir;
+    // A default that is a full path of its own stands for itself, whatever folder the name gave.
+    const QString fallbackPath = pathsyntax::hasDrivePart(fallback) ? fallback : dir + fallback;
+    const QString candidate = pathsyntax::expand(file.isEmpty() ? fallbackPath : dir + file, AppPath);
     if (soundFileExists(candidate))
         return candidate;
-    return dir + fallback;
+    return fallbackPath;
 }
 
 QString ResolveStartSound(const QString& name)

@@ -12,7 +12,8 @@ extern QString DefaultBackFile;
 // Turns a configured sound name into the file to play. An empty directory part means the program's
 // folder (AppPath); a relative one is taken below AppPath too, never below the current directory.
 // When the named file does not exist, the result is the fallback name in the same folder, joined as
-// text and not tested. The fallback is read at the moment of the call.
+// text and not tested; a fallback that is a full path of its own is used as it stands. The fallback
+// is read at the moment of the call.
 QString resolveSoundName(const QString& name, const QString& fallback);
 
 QString ResolveStartSound(const QString& name);
