@@ -150,7 +150,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
     const qsizetype existing = findKey(section, key);
     if (existing >= 0) {
-        m_lines[existing] = line;
+        // The key keeps its spelling; only its value changes.
+        m_lines[existing] = parseLine((m_lines[existing].key + QLatin1Char('=') + flat).toUtf8());
         return;
     }
     qsizetype header = findSection(section);

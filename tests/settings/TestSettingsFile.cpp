@@ -1,0 +1,280 @@
+#include "common/AppError.h"
+#include "common/AppPaths.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+#include "settings/SoundResolution.h"
+#include "settings/SoundSettings.h"
+#include "settings/TaskComparer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(TQuickTaskList)
+
+namespace {
+
+// A task list as text, one task a line in the file's own format.
+QString describe(const TQuickTaskList& tasks)
+{
+    QStringList lines;
+    for (const TQuickTaskInfo& t : tasks)
+        lines << settings::formatTask(t);
+    return lines.join(QLatin1Char('\n'));
+}
+
+const QString kBuiltIn = QStringLiteral("Take a Nap|3600||0|0||0\nCooking Rice|1080||-1|-1||0");
+
+} // namespace
+
+// The settings file: small .ini fixtures as users write them, and the files the program writes.
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    TQuickTaskList tasks;
+    QStringList listBox;
+
+    QString iniPath() const { return dir.path() + QStringLiteral("/brevimo.ini"); }
+    void writeIni(const QByteArray& content)
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    QByteArray readIni() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void loadSettings()
+    {
+        settings::LoadINI(tasks, [this](const QStringList& captions) { listBox = captions; });
+    }
+
+private slots:
+    void init()
+    {
+        AppPath = dir.path() + QLatin1Char('/');
+        AppName = QStringLiteral("brevimo");
+        QFile::remove(iniPath());
+        SoundStart = SoundAlarm = SoundBack = QString();
+        SoundPlayBG = false;
+        DefaultStartFile = QStringLiteral("start.wav");
+        DefaultAlarmFile = QStringLiteral("alarm.wav");
+        DefaultBackFile = QStringLiteral("back.wav");
+        tasks.clear();
+        listBox.clear();
+    }
+
+    void firstRun_defaultsAndBuiltInTasks_noFileWritten()
+    {
+        loadSettings();
+        QCOMPARE(SoundStart, QStringLiteral("start.wav"));
+        QCOMPARE(SoundAlarm, QStringLiteral("alarm.wav"));
+        QCOMPARE(SoundBack, QStringLiteral("back.wav"));
+        QVERIFY(!SoundPlayBG);
+        QCOMPARE(describe(tasks), kBuiltIn);
+        QCOMPARE(listBox, (QStringList{"Take a Nap", "Cooking Rice"}));
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void load_fixtures_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("playBG");
+        QTest::addColumn<QString>("expected");
+        const QByteArray sound = "[Sound]\nStart=bell.mp3\n";
+        QTest::addRow("empty Tasks section") << QByteArray("[Sound]\n[Tasks]\n") << "start.wav" << false << kBuiltIn;
+        QTest::addRow("Start present but empty") << QByteArray("[Sound]\nStart=\n") << "" << false << kBuiltIn;
+        QTest::addRow("names in any case, quotes removed")
+            << QByteArray("[sOUND]\nSTART = \"my bell.mp3\" \nplaybg=TRUE\n[TASKS]\ntask_0 = 'Nap'|5\n")
+            << "my bell.mp3" << true << "'Nap'|5||0|0||0";
+        QTest::addRow("PlayBG yes keeps false") << sound + "PlayBG=yes\n" << "bell.mp3" << false << kBuiltIn;
+        QTest::addRow("PlayBG 1") << sound + "PlayBG=1\n" << "bell.mp3" << true << kBuiltIn;
+        QTest::addRow("PlayBG -1") << sound + "PlayBG=-1\n" << "bell.mp3" << true << kBuiltIn;
+        QTest::addRow("PlayBG 0") << sound + "PlayBG=0\n" << "bell.mp3" << false << kBuiltIn;
+        QTest::addRow("two fields") << QByteArray("[Tasks]\nTask_0=Nap|600\n") << "start.wav" << false
+                                    << "Nap|600||0|0||0";
+        QTest::addRow("all seven, more ignored")
+            << QByteArray("[Tasks]\nTask_0=Tea|180|gong.mp3|-1|true|rain.ogg|1|extra|more\n") << "start.wav" << false
+            << "Tea|180|gong.mp3|-1|-1|rain.ogg|-1";
+        QTest::addRow("times") << QByteArray("[Tasks]\na=A|90s\nb=B|abc\nc=C|-30\nd=D|$1F\ne=E|0x10\nf=F|-5m\n"
+                                             "g=G|99999999999\nh=H|+7\ni=I|\n")
+                               << "start.wav" << false
+                               << "A|90||0|0||0\nB|0||0|0||0\nC|-30||0|0||0\nD|31||0|0||0\nE|16||0|0||0\n"
+                                  "F|5||0|0||0\nG|2147483647||0|0||0\nH|7||0|0||0\nI|0||0|0||0";
+        QTest::addRow("any key name, file order")
+            << QByteArray("[Tasks]\nTask_1=Second|2\nFoo=Third|3\nTask_0=First|1\n") << "start.wav" << false
+            << "Second|2||0|0||0\nThird|3||0|0||0\nFirst|1||0|0||0";
+        QTest::addRow("caption with =") << QByteArray("[Tasks]\nTask_0=a=b|5\n") << "start.wav" << false
+                                        << "a=b|5||0|0||0";
+        QTest::addRow("empty value and lone bar") << QByteArray("[Tasks]\nTask_0=\nTask_1=|\nTask_2=x||\n")
+                                                  << "start.wav" << false << "|0||0|0||0\n|0||0|0||0\nx|0||0|0||0";
+        QTest::addRow("byte-order mark and CRLF")
+            << QByteArray("\xEF\xBB\xBF[Sound]\r\nStart=b.wav\r\n[Tasks]\r\nTask_0=Nap|1\r\n") << "b.wav" << false
+            << "Nap|1||0|0||0";
+        QTest::addRow("keys outside a section are no keys")
+            << QByteArray("Start=x.wav\nTask_0=Nap|1\n[Sound]\n") << "start.wav" << false << kBuiltIn;
+        QTest::addRow("invalid UTF-8") << QByteArray("[Tasks]\nTask_0=Caf\xE9|60\n") << "start.wav" << false
+                                       << QStringLiteral("Caf\uFFFD|60||0|0||0");
+        QTest::addRow("binary garbage") << QByteArray("\x00\xff[\x01=\n\x7f]]=|||\x00", 16) << "start.wav" << false
+                                        << kBuiltIn;
+    }
+    void load_fixtures()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, start);
+        QFETCH(bool, playBG);
+        QFETCH(QString, expected);
+        writeIni(ini);
+        loadSettings();
+        QCOMPARE(SoundStart, start);
+        QCOMPARE(SoundPlayBG, playBG);
+        QCOMPARE(describe(tasks), expected);
+        QCOMPARE(listBox.size(), tasks.size());
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            QCOMPARE(listBox[i], tasks[i].Caption);
+        QCOMPARE(readIni(), ini); // reading never writes
+    }
+
+    void reload_shortLineKeepsOmittedFields_andListIsCutBack()
+    {
+        writeIni("[Tasks]\nTask_0=Tea|180|gong.mp3|-1|-1|rain.ogg|-1\nTask_1=Nap|60\nTask_2=Run|30\n");
+        loadSettings();
+        tasks[0].Loop = false;
+        tasks.append(TQuickTaskInfo{QStringLiteral("New Task"), 300});
+        writeIni("[Tasks]\nTask_0=Tea|200\nTask_1=Nap\n");
+        loadSettings();
+        QCOMPARE(describe(tasks), QStringLiteral("Tea|200|gong.mp3|0|-1|rain.ogg|-1\nNap|60||0|0||0"));
+    }
+
+    void firstSave_writesTheExampleFile_byteForByte()
+    {
+        loadSettings();
+        settings::SaveINI(tasks);
+        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
+                                       "[Tasks]\nTask_0=Cooking Rice|1080||-1|-1||0\nTask_1=Take a Nap|3600||0|0||0\n"));
+        QCOMPARE(tasks[0].Caption, QStringLiteral("Cooking Rice")); // sorted in memory too
+    }
+
+    void save_keepsWhatItDoesNotKnow_andReplacesTasks()
+    {
+        writeIni("; my timer\n[Window]\nLeft=10\n\n[tasks]\nFoo=Old|1\nTask_7=Older|2\n\n[SOUND]\nstart=mine.wav\n"
+                 "Extra=1\n\n[Other]\nKey=Value\n");
+        loadSettings();
+        QCOMPARE(tasks.size(), 2);
+        tasks.removeLast();
+        SoundPlayBG = true;
+        settings::SaveINI(tasks);
+        QCOMPARE(readIni(), QByteArray("; my timer\n[Window]\nLeft=10\n\n[SOUND]\nstart=start.wav\nExtra=1\n"
+                                       "Alarm=alarm.wav\nBack=back.wav\nPlayBG=-1\n\n[Other]\nKey=Value\n"
+                                       "[Tasks]\nTask_0=Old|1||0|0||0\n"));
+    }
+
+    void saveThenLoad_givesTheSameTasks_evenForTextsTheFormatCannotCarry()
+    {
+        tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false, true},
+                 {QStringLiteral("Banana"), 86400, QString(), QString(), false, true, false},
+                 {QStringLiteral("apple"), 0, QString(), QString(), false, false, false},
+                 {QStringLiteral("pipe|and\nbreak"), 5, QStringLiteral("x|y"), QString(), false, false, false}};
+        settings::SaveINI(tasks);
+        QCOMPARE(tasks[0].Caption, QStringLiteral("apple"));
+        QCOMPARE(tasks[1].Caption, QStringLiteral("Banana"));
+        QCOMPARE(tasks[2].Caption, QStringLiteral("cherry"));
+        QVERIFY(!readIni().contains("break\n"));
+        const TQuickTaskList saved = tasks;
+        tasks.clear();
+        loadSettings();
+        QCOMPARE(tasks.size(), saved.size());
+        for (qsizetype i = 0; i < 3; ++i)
+            QCOMPARE(tasks[i], saved[i]);
+        // The one that the format cannot carry comes back whole, with stand-ins, not shifted fields.
+        QCOMPARE(tasks[3].Caption, QStringLiteral("pipe\u00A6and break"));
+        QCOMPARE(tasks[3].Time, 5);
+        QCOMPARE(tasks[3].Sound, QStringLiteral("x\u00A6y"));
+    }
+
+    void failedSave_leavesOldFileWhole_andReports()
+    {
+        const QByteArray old = "[Tasks]\nTask_0=Zebra|1\nTask_1=Ant|2\n";
+        writeIni(old);
+        loadSettings();
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        // As root, permissions do not bind; take the file-system identity of nobody for the save.
+        const bool root = geteuid() == 0;
+        if (root)
+            setfsuid(65534);
+        QString message;
+        try {
+            settings::SaveINI(tasks);
+        } catch (const AppError& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        if (root)
+            setfsuid(0);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(message, QStringLiteral("Unable to write to ") + iniPath());
+        QCOMPARE(readIni(), old);
+        QCOMPARE(tasks[0].Caption, QStringLiteral("Ant"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"brevimo.ini"}); // no partial file
+    }
+
+    void save_keepsPermissions()
+    {
+        writeIni("[Sound]\n");
+        QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        loadSettings();
+        settings::SaveINI(tasks);
+        const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(iniPath()) & mask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void comparer_ordersByCaptionIgnoringCase()
+    {
+        const TComparerTask compare;
+        auto task = [](const char* c) { return TQuickTaskInfo{QString::fromUtf8(c)}; };
+        QVERIFY(compare.Compare(task("apple"), task("Banana")) < 0);
+        QVERIFY(compare.Compare(task("Banana"), task("cherry")) < 0);
+        QVERIFY(compare.Compare(task("cherry"), task("apple")) > 0);
+        QCOMPARE(compare.Compare(task("Nap"), task("nap")), 0);
+    }
+
+    void iniWrites_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addRow("replace in place") << QByteArray("[S]\na=1\nK = old\nb=2\n") << "s" << "new"
+                                          << QByteArray("[S]\na=1\nK=new\nb=2\n");
+        QTest::addRow("append to section, before blank lines") << QByteArray("[S]\na=1\n\n[T]\n") << "S" << "new"
+                                                                << QByteArray("[S]\na=1\nk=new\n\n[T]\n");
+        QTest::addRow("append section") << QByteArray("x\n[T]\n") << "S" << "new" << QByteArray("x\n[T]\n[S]\nk=new\n");
+        QTest::addRow("empty file") << QByteArray() << "S" << "new" << QByteArray("[S]\nk=new\n");
+        QTest::addRow("no final newline") << QByteArray("[S]\na=1") << "S" << "new" << QByteArray("[S]\na=1\nk=new");
+        QTest::addRow("line breaks never reach the file") << QByteArray("[S]\n") << "S" << "a\nb\r\nc"
+                                                           << QByteArray("[S]\nk=a b  c\n");
+    }
+    void iniWrites()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        IniFile ini;
+        ini.parse(before);
+        ini.writeString(section, QStringLiteral("k"), value);
+        QCOMPARE(ini.toBytes(), after);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "TestSettingsFile.moc"
