@@ -8,6 +8,8 @@
 #include "fakes/FakeAudioLibrary.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -61,6 +63,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        for (const char* name : {"start.wav", "alarm.wav", "back.wav"}) {
+            QFile f(dir.path() + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         Dialogs::setAnswererForTesting([this](const Dialogs::Message& m) { messages << m; });
         QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
     }
@@ -69,6 +75,9 @@ private slots:
         AppPath = dir.path() + QLatin1Char('/');
         AppName = QStringLiteral("brevimo");
         messages.clear();
+        audio = FakeAudioLibrary();
+        if (QByteArray(QTest::currentTestFunction()) == "audioInitFailure_isReported_windowWorksOn")
+            audio.initWorks = false;
         form = std::make_unique<TMainForm>(audio);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -195,6 +204,51 @@ private slots:
         QCOMPARE(form->controller().TaskIndex, 1);
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
+    }
+
+    void audioInitFailure_isReported_windowWorksOn()
+    {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("Error initializing audio!\r\n(Error code: 23)"));
+        QCOMPARE(messages[0].title, QString());
+        QCOMPARE(messages[0].icon, Dialogs::Icon::None);
+        preset(0)->click();
+        QCOMPARE(display(), QStringLiteral("00:00:14"));
+        QCOMPARE(form->channels.sound_start, 0u);
+        QCOMPARE(audio.errorCode(), IAudioLibrary::kErrorInit);
+        audio.initWorks = true; // a device has appeared: the next sound initialises again and plays
+        preset(1)->click();
+        QCOMPARE(audio.initCount, 2);
+        QVERIFY(form->channels.sound_start != 0u);
+        QCOMPARE(messages.size(), 1);
+    }
+
+    void alarmDialog_countdownRunsBehindIt_secondAlarmOpensNoDialog()
+    {
+        child<QCheckBox>("chkAlarmRepeat")->setChecked(true);
+        preset(0)->click();
+        QCOMPARE(form->channels.sound_start, 1u);
+        form->controller().remaining = 0; // the next tick of the timer expires
+        int dialogs = 0;
+        QStringList shownBehind;
+        QString status;
+        form->setAlarmDialogRunnerForTesting([&](QDialog& dialog) {
+            ++dialogs;
+            QVERIFY(dialog.isModal());
+            QCOMPARE(form->controller().remaining, 14); // restarted before the alarm
+            QTest::qWait(2300);
+            shownBehind << display();
+            status = child<TStatusBarEx>("statusbar")->panelText(1);
+            form->controller().remaining = 0; // a second expiry while this dialog is open
+            QTest::qWait(1200);
+            QCOMPARE(form->channels.sound_alarm, 0u); // that alarm started nothing
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 2500);
+        QCOMPARE(shownBehind, QStringList{"00:00:12"});
+        QCOMPARE(status, QStringLiteral("Playing[00:00:00/00:00:10]")); // the alarm, still looping
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!form->player().AlarmShowing());
+        QVERIFY(audio.streams.isEmpty() || !audio.streams.contains(form->channels.sound_handle));
     }
 
     void errorText_dotRule_data()

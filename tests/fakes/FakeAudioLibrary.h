@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // The audio library's contract without sound: streams that exist until freed, lengths and positions
-// set by the test, and a record of every call. Bytes are counted at 44100 Hz, 16-bit stereo.
+// set by the test, and a record of every call. Until an initialisation succeeds every call fails
+// with kErrorInit. Bytes are counted at 44100 Hz, 16-bit stereo.
 class FakeAudioLibrary : public IAudioLibrary
 {
 public:
@@ -28,6 +29,7 @@ public:
     int initFailCode = kErrorDevice;
     int error = kErrorInit;
     int initCount = 0;
+    bool initialised = false;
     QHash<quint32, Stream> streams;
     quint32 nextHandle = 1;
     QStringList calls;
@@ -38,15 +40,14 @@ public:
         ++initCount;
         calls << QStringLiteral("init");
         error = initWorks ? kOk : initFailCode;
+        initialised = initialised || initWorks;
         return initWorks;
     }
     int errorCode() const override { return error; }
     quint32 streamCreateFile(const QString& path, bool loop, bool autoFree) override
     {
         calls << QStringLiteral("create %1 %2").arg(QFileInfo(path).fileName()).arg(loop ? "loop" : "once");
-        if (error == kErrorInit && !initCount)
-            return 0;
-        if (!initWorks)
+        if (!initialised)
             return fail(kErrorInit), 0;
         const quint32 handle = nextHandle++;
         streams.insert(handle, {path, loop, autoFree});
@@ -101,8 +102,8 @@ private:
     template <typename F> bool op(const QString& name, quint32 h, F f)
     {
         calls << QStringLiteral("%1 %2").arg(name).arg(h);
-        if (error == kErrorInit && initCount == 0)
-            return false;
+        if (!initialised)
+            return fail(kErrorInit);
         auto it = streams.find(h);
         if (it == streams.end())
             return fail(kErrorHandle);
