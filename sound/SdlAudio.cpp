@@ -9,6 +9,9 @@
 
 namespace {
 
+// About 12 ms of sound a buffer: short enough for a prompt alarm, long enough to spare the CPU.
+constexpr int kBufferFrames = 512;
+
 thread_local int t_error = IAudioLibrary::kErrorInit;
 std::atomic<bool> g_musicFinished{false};
 
@@ -26,7 +29,12 @@ bool fail(int code)
 
 } // namespace
 
-SdlAudio::SdlAudio() = default;
+SdlAudio::SdlAudio()
+{
+    m_closeTimer.setSingleShot(true);
+    m_closeTimer.setInterval(kIdleCloseMs);
+    QObject::connect(&m_closeTimer, &QTimer::timeout, [this] { closeIdleDevice(); });
+}
 
 SdlAudio::~SdlAudio()
 {
@@ -36,7 +44,8 @@ SdlAudio::~SdlAudio()
     Mix_HaltMusic();
     for (const Stream& s : std::as_const(m_streams))
         Mix_FreeMusic(s.music);
-    Mix_CloseAudio();
+    if (m_deviceOpen)
+        Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -56,13 +65,11 @@ bool SdlAudio::init(int frequency)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(kErrorDriver);
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    m_frequency = frequency;
+    if (!openDevice()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(kErrorDevice);
     }
-    Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&m_frequency, &format, &m_channels);
-    m_sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     Mix_HookMusicFinished(onMusicFinished);
     m_initialised = true;
@@ -76,9 +83,37 @@ int SdlAudio::errorCode() const
     return t_error;
 }
 
+bool SdlAudio::openDevice()
+{
+    if (m_deviceOpen)
+        return true;
+    if (Mix_OpenAudio(m_frequency, AUDIO_S16SYS, 2, kBufferFrames) != 0)
+        return false;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&m_frequency, &format, &m_channels);
+    m_sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
+    m_deviceOpen = true;
+    return true;
+}
+
+void SdlAudio::closeIdleDevice()
+{
+    if (m_deviceOpen && m_playing == 0) {
+        Mix_CloseAudio();
+        m_deviceOpen = false;
+    }
+}
+
 void SdlAudio::setIdle(bool idle)
 {
-    SDL_PauseAudio(idle ? 1 : 0);
+    if (idle) {
+        if (m_deviceOpen)
+            SDL_PauseAudio(1);
+        m_closeTimer.start();
+        return;
+    }
+    m_closeTimer.stop();
+    SDL_PauseAudio(0);
 }
 
 int SdlAudio::bytesPerSecond() const
@@ -186,6 +221,8 @@ bool SdlAudio::channelPlay(quint32 handle)
         s = &m_streams[handle];
     }
     g_musicFinished.store(false);
+    if (!openDevice())
+        return fail(kErrorDevice);
     if (Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
         return fail(kErrorFormat);
     m_playing = handle;

@@ -4,19 +4,23 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QTimer>
 
 #include <atomic>
 
 struct _Mix_Music;
 
-// IAudioLibrary over SDL2_mixer's music player. The output device is paused while nothing plays,
-// so that an idle program costs no CPU, and resumed when a stream starts.
+// IAudioLibrary over SDL2_mixer's music player. While nothing plays the output device is paused, and
+// after kIdleCloseMs it is closed, so that an idle program costs no CPU and holds no device; it is
+// opened again when a stream starts.
 //
 // The library reports the end of a stream on its audio thread; that only raises a flag, and the
 // stream is freed on the GUI thread at the next call.
 class SdlAudio : public IAudioLibrary
 {
 public:
+    static constexpr int kIdleCloseMs = 2000;
+
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -47,12 +51,16 @@ private:
     void collectFinished();
     void release(quint32 handle);
     void setIdle(bool idle);
+    bool openDevice();
+    void closeIdleDevice();
     int bytesPerSecond() const;
 
     QHash<quint32, Stream> m_streams;
     quint32 m_nextHandle = 1;
     quint32 m_playing = 0; // the stream that the mixer plays, 0 for none
     bool m_initialised = false;
+    bool m_deviceOpen = false;
+    QTimer m_closeTimer;
     int m_frequency = 44100;
     int m_channels = 2;
     int m_sampleBytes = 2;
