@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-bool ShutdownSystem(quint32 flags)
+bool ShutdownSystem(std::uint32_t flags)
 {
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
