@@ -14,12 +14,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,13 +45,13 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint,
     button->setAccessibleName(hint);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
-    button->setIcon(TMainForm::quickTaskImage(image));
+    button->setIcon(TMainForm::imageListIcon(image));
     return button;
 }
 
 } // namespace
 
-QIcon TMainForm::quickTaskImage(int index)
+QIcon TMainForm::imageListIcon(int index)
 {
     static const char* const kImages[] = {"add", "remove", "edit", "save", "clear", "folder"};
     return QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])));
@@ -254,6 +256,15 @@ void TMainForm::LoadINI()
 
 void TMainForm::SaveINI()
 {
+    // The save sorts the list; a running quick-task countdown follows its task to its new place.
+    const bool following = m_controller.TaskMode && m_controller.TaskIndex >= 0 &&
+                           m_controller.TaskIndex < QuickTaskList.size();
+    const TQuickTaskInfo running = following ? QuickTaskList.at(m_controller.TaskIndex) : TQuickTaskInfo();
+    // Also when the write fails: the list is sorted before it is written.
+    const auto follow = qScopeGuard([&] {
+        if (following)
+            m_controller.taskMoved(int(QuickTaskList.indexOf(running)));
+    });
     settings::SaveINI(QuickTaskList);
 }
 
@@ -268,8 +279,20 @@ void TMainForm::fillQuickTaskList()
 
 void TMainForm::btnOptionsClick()
 {
-    if (m_optionsHandler)
-        m_optionsHandler();
+    if (!m_optionsForm)
+        return;
+    const int selected = lstQuickTask->currentRow();
+    const bool taskRunning = m_controller.TaskMode;
+    const int taskIndex = m_controller.TaskIndex;
+    if (m_optionsForm->exec() == QDialog::Accepted) {
+        fillQuickTaskList(); // sorted by the save, nothing selected
+    } else {
+        // The list is the file's again, as it was when the dialog opened.
+        const QSignalBlocker blocker(lstQuickTask);
+        lstQuickTask->setCurrentRow(selected);
+        if (taskRunning && m_controller.TaskMode)
+            m_controller.taskMoved(taskIndex);
+    }
 }
 
 // ICountdownView

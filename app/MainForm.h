@@ -3,6 +3,7 @@
 #include "common/Channels.h"
 #include "common/QuickTask.h"
 #include "countdown/CountdownController.h"
+#include "settings/options/OptionsHost.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundPlayer.h"
 
@@ -27,7 +28,11 @@ class TTrackBarEx;
 // The main window: the clock and countdown display, the track bar, the quick timers and quick tasks,
 // the two check boxes and the status bar. It shows what the countdown controller tells it and
 // forwards its controls' events to the controller's handlers; the sounds go through the player.
-class TMainForm : public QWidget, public ICountdownView, public ICountdownServices, public ISoundHost
+class TMainForm : public QWidget,
+                  public ICountdownView,
+                  public ICountdownServices,
+                  public ISoundHost,
+                  public IOptionsHost
 {
     Q_OBJECT
 public:
@@ -39,22 +44,23 @@ public:
 
     // Image i of the window's image list: 0 plus, 1 minus, 2 pencil, 3 floppy disk, 4 red cross,
     // 5 open folder; 16 x 16 with alpha.
-    static QIcon quickTaskImage(int index);
+    static QIcon imageListIcon(int index);
 
     // The quick tasks, in the order of the list box.
     TQuickTaskList QuickTaskList;
     TChannels channels;
 
-    void LoadINI();
-    void SaveINI();
+    void LoadINI() override;
+    void SaveINI() override;
     // Refills the quick-task list box from QuickTaskList, with nothing selected.
     void fillQuickTaskList();
 
     CountdownController& controller() { return m_controller; }
     SoundPlayer& player() { return m_player; }
 
-    // Runs the options dialog; set up by the program's start once that dialog exists.
-    void setOptionsHandler(std::function<void()> handler) { m_optionsHandler = std::move(handler); }
+    // The options dialog, created after the main window; the Options button runs it.
+    void setOptionsForm(QDialog* form) { m_optionsForm = form; }
+    void btnOptionsClick();
     // Answers the alarm dialog in tests: called with the open dialog instead of running it.
     void setAlarmDialogRunnerForTesting(std::function<void(QDialog&)> runner) { m_alarmRunner = std::move(runner); }
     // Replaces the power-off request in tests.
@@ -87,6 +93,11 @@ public:
     bool ShutdownSystem(quint32 flags) override;
     QTime currentTime() const override;
 
+    // IOptionsHost
+    TQuickTaskList& quickTasks() override { return QuickTaskList; }
+    void taskRemoved(int index) override { m_controller.taskRemoved(index); }
+    QIcon quickTaskImage(int index) const override { return imageListIcon(index); }
+
     // ISoundHost
     void showAudioError(const QString& text) override;
     void showVersionErrorAndQuit(const QString& text) override;
@@ -100,7 +111,6 @@ private:
     void connectEvents();
     void FormCreate();
     void FormDestroy();
-    void btnOptionsClick();
     void fitDisplayFont();
 
     // Controls, named as the program's documents name them.
@@ -121,7 +131,7 @@ private:
 
     SoundPlayer m_player;
     CountdownController m_controller;
-    std::function<void()> m_optionsHandler;
+    QDialog* m_optionsForm = nullptr;
     std::function<void(QDialog&)> m_alarmRunner;
     std::function<bool(quint32)> m_shutdown;
     bool m_destroyed = false;

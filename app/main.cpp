@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "settings/options/OptionsForm.h"
 #include "sound/SdlAudio.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
 
     SdlAudio audio;
     TMainForm MainForm(audio);
+    FileDialogChooser files;
+    TOptionsForm OptionsForm(MainForm, files, &MainForm);
+    MainForm.setOptionsForm(&OptionsForm);
     MainForm.show();
     return app.exec();
 }

@@ -212,3 +212,29 @@ void CountdownController::btnTimerClearClick(Sender sender)
     trackTimerChange(Sender::MainForm);
     m_view.focusDisplay();
 }
+
+void CountdownController::taskRemoved(int index)
+{
+    if (!TaskMode || TaskIndex < 0)
+        return;
+    if (index < TaskIndex) {
+        --TaskIndex;
+        return;
+    }
+    if (index > TaskIndex)
+        return;
+    m_services.StopSound();
+    TaskIndex = -1;
+    remaining = -1;
+    TaskMode = false;
+    CountdownIdle = true;
+    m_view.clearQuickTaskSelection();
+    m_view.setTrackSelEnd(0);
+    trackTimerChange(Sender::MainForm);
+}
+
+void CountdownController::taskMoved(int newIndex)
+{
+    if (TaskMode && TaskIndex >= 0)
+        TaskIndex = newIndex;
+}

@@ -38,6 +38,13 @@ public:
     void lstQuickTaskClick(Sender sender);
     void btnTimerClearClick(Sender sender);
 
+    // A running quick-task countdown follows its task when the task list changes under it.
+    // The task at index was removed: its own countdown ends as the clear button ends it, without
+    // taking the focus; a later task moves up by one.
+    void taskRemoved(int index);
+    // The list was reordered and the countdown's task now stands at newIndex (-1: not found).
+    void taskMoved(int newIndex);
+
     // Seconds left; negative while no countdown runs, 0 when the next tick is the expiry.
     int remaining = -1;
     // No tick has counted since the countdown was set, cleared or ended with a single alarm; the

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "settings/options/FileChooser.h"
+
+#include <QList>
+
+// Answers the file dialog with a prepared path (empty: cancelled) and keeps what it was asked.
+class FakeFileChooser : public IFileChooser
+{
+public:
+    QString answer;
+    QList<FileDialogSetup> asked;
+
+    QString chooseFile(QWidget*, const FileDialogSetup& setup) override
+    {
+        asked << setup;
+        return answer;
+    }
+};

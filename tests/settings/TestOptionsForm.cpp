@@ -1,0 +1,438 @@
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/MainForm.h"
+#include "common/AppPaths.h"
+#include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeFileChooser.h"
+#include "settings/SoundResolution.h"
+#include "settings/SoundSettings.h"
+#include "settings/options/OptionsForm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+// The options dialog on the real main window, with the file dialog answered by a test double.
+// Each test opens it through the Options button and acts while it runs modally.
+class TestOptionsForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    FakeAudioLibrary audio;
+    FakeFileChooser files;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TOptionsForm> options;
+    QList<Dialogs::Message> messages;
+
+    QString iniPath() const { return AppPath + QStringLiteral("brevimo.ini"); }
+    void writeIni(const QByteArray& content)
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    QByteArray readIni() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    template <typename T> T* opt(const char* name) const
+    {
+        T* w = options->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    QListWidget* mainList() const { return form->findChild<QListWidget*>(QStringLiteral("lstQuickTask")); }
+    QStringList listTexts(QListWidget* list) const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+    // Opens the dialog with the Options button, runs body inside it, then leaves with OK or Cancel.
+    void runDialog(const std::function<void()>& body, bool ok)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(options->isVisible());
+            body();
+            ran = true;
+            if (ok)
+                QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+            else
+                QTest::mouseClick(opt<QPushButton>("btnCancel"), Qt::LeftButton);
+        });
+        form->btnOptionsClick();
+        QVERIFY(ran);
+        QVERIFY(!options->isVisible());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Dialogs::setAnswererForTesting([this](const Dialogs::Message& m) { messages << m; });
+        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
+    }
+    void init()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path() + QStringLiteral("/Sounds"));
+        AppPath = dir.path() + QLatin1Char('/');
+        AppName = QStringLiteral("brevimo");
+        for (const char* name : {"start.wav", "alarm.wav", "back.wav", "Sounds/bell.mp3"}) {
+            QFile f(AppPath + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        DefaultStartFile = QStringLiteral("start.wav");
+        DefaultAlarmFile = QStringLiteral("alarm.wav");
+        DefaultBackFile = QStringLiteral("back.wav");
+        SoundPlayBG = false;
+        writeIni("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=-1\n[Tasks]\n"
+                 "Task_0=Zebra|300|z.mp3|-1|0|zz.ogg|0\nTask_1=apple|5415||0|-1||-1\nTask_2=Mango|86399||0|0||0\n");
+        messages.clear();
+        files = FakeFileChooser();
+        form = std::make_unique<TMainForm>(audio);
+        options = std::make_unique<TOptionsForm>(*form, files, form.get());
+        form->setOptionsForm(options.get());
+        form->show();
+    }
+    void cleanup()
+    {
+        options.reset();
+        form.reset();
+    }
+
+    void layout_namesSizeAndTabOrder()
+    {
+        QCOMPARE(options->size(), QSize(429, 396));
+        QCOMPARE(options->windowTitle(), QStringLiteral("Options"));
+        QVERIFY(opt<QPushButton>("btnOk")->isDefault());
+        QCOMPARE(opt<QToolButton>("btnQuickTaskAdd")->toolTip(), QStringLiteral("Add Task"));
+        QVERIFY(!opt<QToolButton>("btnSoundStart")->icon().isNull());
+        QCOMPARE(opt<QToolButton>("btnSoundStart")->focusPolicy(), Qt::NoFocus);
+        QStringList order;
+        QWidget* w = opt<QPushButton>("btnOk");
+        for (int i = 0; i < 14; ++i) {
+            order << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty() ||
+                   w->objectName().startsWith(QLatin1String("qt_")));
+        }
+        QCOMPARE(order, (QStringList{"btnOk", "btnCancel", "chkSoundBack", "edSoundStart", "edSoundAlarm",
+                                     "edSoundBack", "lstQuickTask", "edTaskCaption", "edTaskSound", "dtpTaskTimer",
+                                     "chkTaskLoop", "chkTaskPopup", "edTaskBack", "chkTaskBack"}));
+    }
+
+    void opening_showsLiveData_andSelectsFirstTask()
+    {
+        runDialog(
+            [&] {
+                QCOMPARE(opt<QLineEdit>("edSoundStart")->text(), QStringLiteral("start.wav"));
+                QVERIFY(opt<QCheckBox>("chkSoundBack")->isChecked());
+                QCOMPARE(listTexts(opt<QListWidget>("lstQuickTask")), (QStringList{"Zebra", "apple", "Mango"}));
+                QCOMPARE(opt<QListWidget>("lstQuickTask")->currentRow(), 0);
+                QVERIFY(opt<QWidget>("pnlTaskDetail")->isEnabled());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("Zebra"));
+                QCOMPARE(opt<QLineEdit>("edTaskSound")->text(), QStringLiteral("z.mp3"));
+                QCOMPARE(opt<QLineEdit>("edTaskBack")->text(), QStringLiteral("zz.ogg"));
+                QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), QTime(0, 5, 0));
+                QVERIFY(opt<QCheckBox>("chkTaskLoop")->isChecked());
+                QVERIFY(!opt<QCheckBox>("chkTaskPopup")->isChecked());
+                const QPoint centre = options->frameGeometry().center() - form->frameGeometry().center();
+                QVERIFY(centre.manhattanLength() <= 2);
+            },
+            false);
+    }
+
+    void picker_convertsTime_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QTime>("shown");
+        QTest::addRow("5 min") << 300 << QTime(0, 5, 0);
+        QTest::addRow("1:30:15") << 5415 << QTime(1, 30, 15);
+        QTest::addRow("last second") << 86399 << QTime(23, 59, 59);
+        QTest::addRow("zero") << 0 << QTime(0, 0, 0);
+        QTest::addRow("negative") << -30 << QTime(0, 0, 0);
+        QTest::addRow("a day and more") << 90000 << QTime(23, 59, 59);
+    }
+    void picker_convertsTime()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QTime, shown);
+        form->QuickTaskList[0].Time = seconds;
+        runDialog(
+            [&] {
+                QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), shown);
+                QCOMPARE(form->QuickTaskList[0].Time, seconds); // showing it changes nothing
+                opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
+                opt<QListWidget>("lstQuickTask")->setCurrentRow(0);
+                QCOMPARE(form->QuickTaskList[0].Time, seconds);
+                opt<QTimeEdit>("dtpTaskTimer")->setTime(QTime(1, 30, 15));
+                QCOMPARE(form->QuickTaskList[0].Time, 5415);
+            },
+            false);
+    }
+
+    void typing_renamesEntry_refusesWhatTheFileCannotHold()
+    {
+        runDialog(
+            [&] {
+                auto* caption = opt<QLineEdit>("edTaskCaption");
+                auto* list = opt<QListWidget>("lstQuickTask");
+                list->setCurrentRow(1);
+                caption->setFocus();
+                caption->selectAll();
+                QTest::keyClicks(caption, QStringLiteral("Ap|p"));
+                QCOMPARE(caption->text(), QStringLiteral("App"));
+                QCOMPARE(list->item(1)->text(), QStringLiteral("App"));
+                QCOMPARE(list->currentRow(), 1);
+                QCOMPARE(form->QuickTaskList[1].Caption, QStringLiteral("App"));
+                QApplication::clipboard()->setText(QStringLiteral("le|pie\nsweet"));
+                caption->end(false);
+                caption->paste();
+                QCOMPARE(form->QuickTaskList[1].Caption, QStringLiteral("Applepiesweet"));
+                // Its selection survives leaving and entering it with the keyboard.
+                caption->setSelection(0, 3);
+                QTest::keyClick(caption, Qt::Key_Tab);
+                QCOMPARE(caption->selectedText(), QStringLiteral("App"));
+            },
+            false);
+    }
+
+    void add_appendsNewTask_unselected()
+    {
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                list->setCurrentRow(1);
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+                QCOMPARE(listTexts(list).last(), QStringLiteral("New Task"));
+                QCOMPARE(list->currentRow(), 1);
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("apple"));
+                const TQuickTaskInfo added = form->QuickTaskList.last();
+                QCOMPARE(added, (TQuickTaskInfo{QStringLiteral("New Task"), 300}));
+            },
+            false);
+    }
+
+    void remove_keepsSelectionRules_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::addColumn<QString>("captionAfter");
+        QTest::addRow("first") << 0 << 0 << "apple";
+        QTest::addRow("middle") << 1 << 0 << "Zebra";
+        QTest::addRow("last") << 2 << 1 << "apple";
+    }
+    void remove_keepsSelectionRules()
+    {
+        QFETCH(int, removed);
+        QFETCH(int, selectedAfter);
+        QFETCH(QString, captionAfter);
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                list->setCurrentRow(removed);
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
+                QCOMPARE(list->count(), 2);
+                QCOMPARE(form->QuickTaskList.size(), 2);
+                QCOMPARE(list->currentRow(), selectedAfter);
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), captionAfter);
+                for (int i = 0; i < 2; ++i)
+                    QCOMPARE(list->item(i)->text(), form->QuickTaskList[i].Caption);
+            },
+            false);
+    }
+
+    void removeLastTask_emptiesAndDisablesPanel_removeWithoutSelectionDoesNothing()
+    {
+        form->QuickTaskList.resize(1);
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
+                QVERIFY(form->QuickTaskList.isEmpty());
+                QVERIFY(!opt<QWidget>("pnlTaskDetail")->isEnabled());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QString());
+                QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), QTime(0, 0, 0));
+                QVERIFY(!opt<QCheckBox>("chkTaskLoop")->isChecked());
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+                QCOMPARE(list->currentRow(), -1);
+                opt<QToolButton>("btnQuickTaskRemove")->click();
+                QCOMPARE(form->QuickTaskList.size(), 1);
+            },
+            false);
+    }
+
+    void cancel_restoresEverything_andTheMainSelection()
+    {
+        mainList()->setCurrentRow(2); // starts "Mango"
+        const QByteArray file = readIni();
+        runDialog(
+            [&] {
+                opt<QLineEdit>("edTaskCaption")->setText(QStringLiteral("Renamed"));
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+                opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
+                opt<QCheckBox>("chkSoundBack")->setChecked(false);
+                QVERIFY(!SoundPlayBG); // at once
+                opt<QLineEdit>("edSoundStart")->setText(QStringLiteral("Sounds/bell.mp3"));
+            },
+            false);
+        QCOMPARE(listTexts(mainList()), (QStringList{"Zebra", "apple", "Mango"}));
+        QCOMPARE(form->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
+        QVERIFY(SoundPlayBG);
+        QCOMPARE(SoundStart, QStringLiteral("start.wav"));
+        QCOMPARE(mainList()->currentRow(), 2);
+        QCOMPARE(readIni(), file);
+    }
+
+    void escapeAndCloseBox_cancelToo()
+    {
+        for (int way = 0; way < 2; ++way) {
+            bool ran = false;
+            QTimer::singleShot(0, this, [&] {
+                opt<QLineEdit>("edTaskCaption")->setText(QStringLiteral("Renamed"));
+                if (way == 0)
+                    QTest::keyClick(options.get(), Qt::Key_Escape);
+                else
+                    options->close();
+                ran = true;
+            });
+            form->btnOptionsClick();
+            QVERIFY(ran);
+            QCOMPARE(form->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
+        }
+    }
+
+    void ok_writesSortedFile_mainListRefilledUnselected()
+    {
+        mainList()->setCurrentRow(1);
+        runDialog(
+            [&] {
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+                opt<QLineEdit>("edSoundAlarm")->setText(QStringLiteral("Sounds/bell.mp3"));
+                opt<QLineEdit>("edSoundStart")->setText(QStringLiteral("gone.wav")); // falls back to start.wav
+                opt<QLineEdit>("edSoundBack")->setText(QStringLiteral("/nowhere/back.ogg"));
+            },
+            true);
+        QCOMPARE(listTexts(mainList()), (QStringList{"apple", "Mango", "New Task", "Zebra"}));
+        QCOMPARE(mainList()->currentRow(), -1);
+        QCOMPARE(SoundAlarm, QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(DefaultAlarmFile, QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(SoundStart, QStringLiteral("gone.wav"));
+        QCOMPARE(SoundBack, QStringLiteral("back.wav"));
+        QCOMPARE(DefaultBackFile, QStringLiteral("back.wav"));
+        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=gone.wav\nAlarm=Sounds/bell.mp3\nBack=back.wav\nPlayBG=-1\n"
+                                       "[Tasks]\nTask_0=apple|5415||0|-1||-1\nTask_1=Mango|86399||0|0||0\n"
+                                       "Task_2=New Task|300||0|0||0\nTask_3=Zebra|300|z.mp3|-1|0|zz.ogg|0\n"));
+    }
+
+    void ok_failedWrite_isReported()
+    {
+        QFile::remove(iniPath());
+        QVERIFY(QDir().mkpath(iniPath())); // a folder where the file should be
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].text, QStringLiteral("Unable to write to %1.").arg(iniPath()));
+            QVERIFY(options->isVisible()); // the edits are still there to keep or drop
+            ran = true;
+            options->reject();
+        });
+        form->btnOptionsClick();
+        QVERIFY(ran);
+    }
+
+    void browse_folderRules_andRelativeResult_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folder"); // "@" stands for AppPath
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+        const QString elsewhere = QDir::tempPath() + QLatin1Char('/');
+        QTest::addRow("bare name") << "bell.mp3" << "@" << "@Sounds/bell.mp3" << "Sounds/bell.mp3";
+        QTest::addRow("relative folder") << "Sounds/x.mp3" << "@Sounds/" << "@start.wav" << "start.wav";
+        QTest::addRow("missing folder") << "/no/such/x.mp3" << "@" << elsewhere + "x.wav" << elsewhere + "x.wav";
+        QTest::addRow("full path") << elsewhere + "x.mp3" << elsewhere << "@Sounds/bell.mp3" << "Sounds/bell.mp3";
+        QTest::addRow("other letter case") << "" << "@" << "@SOUNDS/bell.mp3" << "SOUNDS/bell.mp3";
+        QTest::addRow("cancelled") << "keep.wav" << "@" << "" << "keep.wav";
+    }
+    void browse_folderRules_andRelativeResult()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folder);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        auto app = [](QString s) { return s.startsWith(QLatin1Char('@')) ? AppPath + s.mid(1) : s; };
+        if (QByteArray(QTest::currentDataTag()) == "other letter case")
+            chosen = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
+        files.answer = app(chosen);
+        runDialog(
+            [&] {
+                opt<QLineEdit>("edTaskSound")->setText(text);
+                QTest::mouseClick(opt<QToolButton>("btnTaskSound"), Qt::LeftButton);
+                QCOMPARE(files.asked.size(), 1);
+                QCOMPARE(files.asked[0].folder, app(folder));
+                QCOMPARE(files.asked[0].title, QStringLiteral("Select Sound File"));
+                QCOMPARE(files.asked[0].filter, QStringLiteral("Sound Files(*.wav;*.mp3;*.ogg)"));
+                QCOMPARE(opt<QLineEdit>("edTaskSound")->text(), stored);
+                QCOMPARE(form->QuickTaskList[0].Sound, stored);
+            },
+            false);
+    }
+
+    void countdownRunsBehindTheDialog_andFollowsItsTask()
+    {
+        mainList()->setCurrentRow(0); // Zebra, 300 s
+        QCOMPARE(form->controller().TaskIndex, 0);
+        const QString before = form->findChild<QLabel*>(QStringLiteral("pnlView"))->text();
+        runDialog(
+            [&] {
+                QTest::qWait(1200);
+                QVERIFY(form->findChild<QLabel*>(QStringLiteral("pnlView"))->text() != before);
+                opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+            },
+            true);
+        // Sorted: apple, Mango, New Task, Zebra
+        QCOMPARE(form->controller().TaskIndex, 3);
+        QVERIFY(form->controller().TaskMode);
+
+        runDialog(
+            [&] {
+                opt<QListWidget>("lstQuickTask")->setCurrentRow(3);
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
+                QVERIFY(!form->controller().TaskMode); // its task is gone: the countdown ended
+                QCOMPARE(form->controller().remaining, -1);
+            },
+            true);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    TestOptionsForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "TestOptionsForm.moc"
