@@ -8,6 +8,7 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "common/widgets/Placement.h"
 #include "settings/SettingsFile.h"
 #include "sound/AlarmDialog.h"
 #include "sound/Shutdown.h"
@@ -215,6 +216,7 @@ void TMainForm::FormCreate()
 {
     gnugettext::textdomain(AppName);
     gnugettext::TranslateComponent(this);
+    fitCaptionLeftward(chkAlarmRepeat);
     RegisterFriendlyName(QGuiApplication::applicationDisplayName());
     m_player.InitAudio();
     setWindowTitle(QGuiApplication::applicationDisplayName());

@@ -1,6 +1,7 @@
 #include "sound/AlarmDialog.h"
 
 #include "common/Gettext.h"
+#include "common/widgets/Placement.h"
 #include "sound/SoundPlayer.h"
 
 #include <QDialogButtonBox>
@@ -74,16 +75,13 @@ void TAlarmDialog::placeOver(QWidget* mainWindow)
 {
     adjustSize();
     const bool normal = mainWindow && !(mainWindow->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
     QRect area;
-    if (normal) {
+    if (normal)
         area = mainWindow->frameGeometry();
-    } else {
-        QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
-        area = screen ? screen->availableGeometry() : QRect();
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    move(frame.topLeft());
+    else if (screen)
+        area = screen->availableGeometry();
+    centreWindowOn(this, area, screen);
 }
 
 void TAlarmDialog::dlgTaskAlarmTimer(qint64 tickCount)

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
+#include "common/widgets/Placement.h"
 #include "settings/PathSyntax.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
@@ -81,6 +82,8 @@ TOptionsForm::TOptionsForm(IOptionsHost& host, IFileChooser& files, QWidget* mai
     connectEvents();
     // FormCreate
     gnugettext::TranslateComponent(this);
+    fitCaptionLeftward(chkTaskLoop);
+    fitCaptionLeftward(chkTaskPopup);
 }
 
 void TOptionsForm::buildControls()
@@ -228,11 +231,8 @@ void TOptionsForm::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         FormShow();
         // Centred over the main window, on its screen, every time it opens.
-        if (m_mainWindow) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(m_mainWindow->frameGeometry().center());
-            move(frame.topLeft());
-        }
+        if (m_mainWindow)
+            centreWindowOn(this, m_mainWindow->frameGeometry(), m_mainWindow->screen());
     }
     QDialog::showEvent(event);
 }

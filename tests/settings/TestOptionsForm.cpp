@@ -111,6 +111,7 @@ private slots:
         form = std::make_unique<TMainForm>(audio);
         options = std::make_unique<TOptionsForm>(*form, files, form.get());
         form->setOptionsForm(options.get());
+        form->move(120, 150); // room all round for the dialog to be centred on it
         form->show();
     }
     void cleanup()
