@@ -1,5 +1,7 @@
 #include "app/StatusBarEx.h"
 
+#include "common/Gettext.h"
+
 #include <QLabel>
 
 TStatusBarEx::TStatusBarEx(QWidget* parent) : QStatusBar(parent)
@@ -14,6 +16,7 @@ TStatusBarEx::TStatusBarEx(QWidget* parent) : QStatusBar(parent)
         addWidget(m_panels[i]);
     }
     m_panels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_panels[1]->setAccessibleName(gnugettext::N_("Playback status"));
 }
 
 QString TStatusBarEx::panelText(int index) const

@@ -11,5 +11,5 @@ function(brevimo_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=en_GB.UTF-8;LC_ALL=;LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=en_GB.UTF-8;LC_ALL=;LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config;${ARG_ENV}")
 endfunction()

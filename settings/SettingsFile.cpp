@@ -8,7 +8,10 @@
 #include "settings/SoundSettings.h"
 #include "settings/TaskComparer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <limits>
@@ -56,9 +59,21 @@ int hexDigitValue(QChar c)
 
 } // namespace
 
+bool folderWritable(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral(".write-test-XXXXXX"));
+    return probe.open();
+}
+
 QString settingsFileName()
 {
-    return AppPath + AppName + QStringLiteral(".ini");
+    const QString name = AppName + QStringLiteral(".ini");
+    if (folderWritable(AppPath))
+        return AppPath + name;
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/brevimo/") + name;
 }
 
 qint32 parseTaskTime(const QString& field)
@@ -184,6 +199,7 @@ void SaveINI(TQuickTaskList& tasks)
     for (qsizetype i = 0; i < tasks.size(); ++i)
         ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(tasks[i]));
 
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!ini.save(fileName))
         throw AppError(gnugettext::format(gnugettext::gettext("Unable to write to %s"), {fileName}).toStdString());
 }

@@ -13,7 +13,14 @@ namespace settings {
 // Receives the captions of the loaded tasks, in list order, to refill the main window's list box.
 using FillTaskList = std::function<void(const QStringList& captions)>;
 
+// Where the settings live. A copy whose folder the user can write (a portable one) keeps them beside
+// the executable: <AppPath><AppName>.ini. An installed copy, whose folder the user cannot write, keeps
+// the same file name in $XDG_CONFIG_HOME/brevimo/ (by default ~/.config/brevimo/). Worked out afresh
+// at each load and save.
 QString settingsFileName();
+
+// Whether the current user can create files in folder (tried, not guessed from permission bits).
+bool folderWritable(const QString& folder);
 
 // Reads the file into the sound settings and into tasks. A missing file gives the defaults and the
 // two built-in tasks; nothing is written. Entries that exist already keep the fields that a short

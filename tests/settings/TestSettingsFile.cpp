@@ -29,6 +29,35 @@ QString describe(const TQuickTaskList& tasks)
 
 const QString kBuiltIn = QStringLiteral("Take a Nap|3600||0|0||0\nCooking Rice|1080||-1|-1||0");
 
+// Makes a folder read-only for the length of a scope. As root permissions do not bind, so the scope
+// also takes the file-system identity of nobody (for this thread), who may still read and pass.
+class ReadOnly
+{
+public:
+    explicit ReadOnly(const QString& folder) : m_folder(folder)
+    {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+        if (geteuid() == 0 && s_depth++ == 0) {
+            setfsgid(65534); // or root's group would decide, not "others"
+            setfsuid(65534);
+        }
+    }
+    ~ReadOnly()
+    {
+        if (geteuid() == 0 && --s_depth == 0) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+
+private:
+    QString m_folder;
+    static inline int s_depth = 0;
+};
+
 } // namespace
 
 // The settings file: small .ini fixtures as users write them, and the files the program writes.
@@ -58,6 +87,11 @@ class TestSettingsFile : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Others must be able to pass through to the fixtures (see ReadOnly).
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
     void init()
     {
         AppPath = dir.path() + QLatin1Char('/');
@@ -201,29 +235,56 @@ private slots:
         QCOMPARE(tasks[3].Sound, QStringLiteral("x\u00A6y"));
     }
 
+    void location_besideProgram_elseUserConfig()
+    {
+        const QString config = dir.path() + QStringLiteral("/config");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QCOMPARE(settings::settingsFileName(), iniPath()); // a portable copy
+        QVERIFY(QDir().mkpath(config));
+        QFile::setPermissions(config, QFileDevice::Permissions(0x7777));
+        {
+            const ReadOnly appFolder(dir.path());
+            QCOMPARE(settings::settingsFileName(), config + QStringLiteral("/brevimo/brevimo.ini"));
+            loadSettings();
+            settings::SaveINI(tasks); // creates the folder
+        }
+        QVERIFY(QFile::exists(config + QStringLiteral("/brevimo/brevimo.ini")));
+        QVERIFY(!QFile::exists(iniPath()));
+        QDir(config).removeRecursively();
+    }
+
     void failedSave_leavesOldFileWhole_andReports()
     {
+        // An installed copy whose settings folder has become read-only.
+        const QString config = dir.path() + QStringLiteral("/config");
+        const QString file = config + QStringLiteral("/brevimo/brevimo.ini");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/brevimo")));
         const QByteArray old = "[Tasks]\nTask_0=Zebra|1\nTask_1=Ant|2\n";
-        writeIni(old);
-        loadSettings();
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        // As root, permissions do not bind; take the file-system identity of nobody for the save.
-        const bool root = geteuid() == 0;
-        if (root)
-            setfsuid(65534);
-        QString message;
-        try {
-            settings::SaveINI(tasks);
-        } catch (const AppError& error) {
-            message = QString::fromUtf8(error.what());
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
         }
-        if (root)
-            setfsuid(0);
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(message, QStringLiteral("Unable to write to ") + iniPath());
-        QCOMPARE(readIni(), old);
-        QCOMPARE(tasks[0].Caption, QStringLiteral("Ant"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"brevimo.ini"}); // no partial file
+        QString message;
+        {
+            const ReadOnly appFolder(dir.path());
+            const ReadOnly settingsFolder(config + QStringLiteral("/brevimo"));
+            loadSettings();
+            QCOMPARE(tasks.size(), 2);
+            try {
+                settings::SaveINI(tasks);
+            } catch (const AppError& error) {
+                message = QString::fromUtf8(error.what());
+            }
+        }
+        QCOMPARE(message, QStringLiteral("Unable to write to ") + file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(tasks[0].Caption, QStringLiteral("Ant")); // sorted all the same
+        QCOMPARE(QDir(config + QStringLiteral("/brevimo")).entryList(QDir::Files), QStringList{"brevimo.ini"});
+        QDir(config).removeRecursively();
     }
 
     void save_keepsPermissions()
