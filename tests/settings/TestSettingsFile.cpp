@@ -158,7 +158,7 @@ private slots:
             << QByteArray("Start=x.wav\nTask_0=Nap|1\n[Sound]\n") << "start.wav" << false << kBuiltIn;
         QTest::addRow("invalid UTF-8") << QByteArray("[Tasks]\nTask_0=Caf\xE9|60\n") << "start.wav" << false
                                        << QStringLiteral("Caf\uFFFD|60||0|0||0");
-        QTest::addRow("binary garbage") << QByteArray("\x00\xff[\x01=\n\x7f]]=|||\x00", 16) << "start.wav" << false
+        QTest::addRow("binary garbage") << QByteArray::fromHex("00ff5b013d0a7f5d5d3d7c7c7c00") << "start.wav" << false
                                         << kBuiltIn;
     }
     void load_fixtures()
