@@ -7,6 +7,7 @@ BREVIMO_PACKAGES=(
     libsdl2-mixer-dev
     gettext
     dbus python3-dbusmock
+    appstream desktop-file-utils
 )
 
 brevimo_root() {
