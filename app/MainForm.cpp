@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,7 +59,12 @@ QIcon TMainForm::imageListIcon(int index)
     return QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])));
 }
 
-TMainForm::TMainForm(IAudioLibrary& audio, QWidget* parent)
+bool TMainForm::trayAvailable()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+TMainForm::TMainForm(IAudioLibrary& audio, QWidget* parent, bool withTray)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_player(audio, *this, channels), m_controller(*this, *this, QuickTaskList, channels),
@@ -67,6 +73,30 @@ TMainForm::TMainForm(IAudioLibrary& audio, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     buildControls();
     connectEvents();
+    if (withTray) {
+        QStringList timers;
+        for (const QString& item : kQuickTimerItems)
+            timers << gnugettext::gettext(item);
+        TTrayIcon::Actions actions;
+        actions.toggleWindow = [this] {
+            if (isVisible() && !isMinimized())
+                hide();
+            else
+                raiseWindow();
+        };
+        actions.windowShown = [this] { return isVisible() && !isMinimized(); };
+        actions.startQuickTimer = [this](int i) { grpQuickTimerItems->button(i)->click(); };
+        actions.startQuickTask = [this](int i) { lstQuickTask->setCurrentRow(i); };
+        actions.quickTasks = [this] {
+            QStringList captions;
+            for (int i = 0; i < lstQuickTask->count(); ++i)
+                captions << lstQuickTask->item(i)->text();
+            return captions;
+        };
+        actions.clear = [this] { btnTimerClear->click(); };
+        m_tray = std::make_unique<TTrayIcon>(timers, std::move(actions));
+    }
+    connect(&m_notifier, &TNotifier::activated, this, &TMainForm::raiseWindow);
     try {
         FormCreate();
     } catch (const std::exception& error) {
@@ -91,12 +121,14 @@ void TMainForm::buildControls()
 
     btnTimerClear = speedButton(this, "btnTimerClear", N_("Clear Countdown"), 4);
     btnTimerClear->setGeometry(8, 12, 26, 26);
+    btnTimerClear->setAccessibleDescription(N_("Ends the countdown and stops every sound"));
 
     trackTimer = new TTrackBarEx(this);
     trackTimer->setObjectName(QStringLiteral("trackTimer"));
     trackTimer->setGeometry(35, 12, 278, 38);
     trackTimer->setToolTip(N_("Drag to setting countdown timer"));
     trackTimer->setAccessibleName(N_("Countdown minutes"));
+    trackTimer->setAccessibleDescription(N_("Length of the countdown in minutes; it starts when the thumb is released"));
     trackTimer->setRange(0, CountdownController::kTrackMax);
     trackTimer->setValue(0);
     trackTimer->setSingleStep(2);
@@ -120,7 +152,9 @@ void TMainForm::buildControls()
     pnlView = new QLabel(QStringLiteral("01:23:45"), this);
     pnlView->setObjectName(QStringLiteral("pnlView"));
     pnlView->setGeometry(8, 56, 305, 90);
+    // A fixed name: the text changes every second, and a screen reader is not to announce each one.
     pnlView->setAccessibleName(N_("Countdown display"));
+    pnlView->setAccessibleDescription(N_("The time of day, or the time left while a countdown runs"));
     pnlView->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlView->setLineWidth(2);
     pnlView->setAlignment(Qt::AlignCenter);
@@ -193,22 +227,23 @@ void TMainForm::connectEvents()
 {
     // Queued, so that the timer is free to fire again while a tick waits in a modal dialog: the
     // countdown has to go on behind the alarm dialog.
-    connect(&timer, &QTimer::timeout, this, [this] { m_controller.timerTimer(Sender::Timer); }, Qt::QueuedConnection);
-    connect(trackTimer, &TTrackBarEx::changed, this, [this] { m_controller.trackTimerChange(Sender::TrackTimer); });
-    connect(trackTimer, &TTrackBarEx::keyDown, this, [this] { m_controller.trackTimerKeyDown(); });
-    connect(trackTimer, &TTrackBarEx::keyUp, this, [this] { m_controller.trackTimerKeyUp(); });
-    connect(trackTimer, &TTrackBarEx::mouseDown, this, [this] { m_controller.trackTimerMouseDown(); });
-    connect(trackTimer, &TTrackBarEx::mouseUp, this, [this] { m_controller.trackTimerMouseUp(); });
+    auto& c = m_controller;
+    connect(&timer, &QTimer::timeout, this, handler([&c] { c.timerTimer(Sender::Timer); }), Qt::QueuedConnection);
+    connect(trackTimer, &TTrackBarEx::changed, this, handler([&c] { c.trackTimerChange(Sender::TrackTimer); }));
+    connect(trackTimer, &TTrackBarEx::keyDown, this, handler([&c] { c.trackTimerKeyDown(); }));
+    connect(trackTimer, &TTrackBarEx::keyUp, this, handler([&c] { c.trackTimerKeyUp(); }));
+    connect(trackTimer, &TTrackBarEx::mouseDown, this, handler([&c] { c.trackTimerMouseDown(); }));
+    connect(trackTimer, &TTrackBarEx::mouseUp, this, handler([&c] { c.trackTimerMouseUp(); }));
     // Only a change of selection is a click: choosing the selected preset again does nothing.
-    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [this, &c](int, bool checked) {
         if (checked)
-            m_controller.grpQuickTimerClick(Sender::QuickTimer);
+            handler([&c] { c.grpQuickTimerClick(Sender::QuickTimer); })();
     });
-    connect(lstQuickTask, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(lstQuickTask, &QListWidget::currentRowChanged, this, [this, &c](int row) {
         if (row >= 0)
-            m_controller.lstQuickTaskClick(Sender::QuickTask);
+            handler([&c] { c.lstQuickTaskClick(Sender::QuickTask); })();
     });
-    connect(btnTimerClear, &QToolButton::clicked, this, [this] { m_controller.btnTimerClearClick(Sender::TimerClear); });
+    connect(btnTimerClear, &QToolButton::clicked, this, handler([&c] { c.btnTimerClearClick(Sender::TimerClear); }));
     connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
 }
 
@@ -227,6 +262,30 @@ void TMainForm::FormCreate()
     m_displayFont.setPointSize(kDisplayPointSize);
     fitDisplayFont();
     m_controller.timerTimer(Sender::MainForm);
+    syncDesktop();
+}
+
+void TMainForm::syncDesktop()
+{
+    const int r = m_controller.remaining;
+    if (r > m_lastRemaining)
+        m_countdownTotal = r + 1; // a countdown has started: its first tick has taken one second
+    m_lastRemaining = r;
+    m_inhibitor.setHeld(r >= 0);
+    if (m_tray) {
+        const bool task = m_controller.TaskMode && m_controller.TaskIndex >= 0 &&
+                          m_controller.TaskIndex < QuickTaskList.size();
+        m_tray->update(r, m_countdownTotal, task ? QuickTaskList.at(m_controller.TaskIndex).Caption : QString());
+    }
+}
+
+void TMainForm::raiseWindow()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TMainForm::FormDestroy()
@@ -235,6 +294,7 @@ void TMainForm::FormDestroy()
         return;
     m_destroyed = true;
     timer.stop();
+    m_inhibitor.setHeld(false);
     m_player.StopSystemSound();
     m_player.StopSound();
 }
@@ -467,6 +527,8 @@ void TMainForm::showAlarmDialog(const QString& content)
 {
     TAlarmDialog dialog(this, content);
     dialog.placeOver(this);
+    // Also on the desktop, for a window that is buried or hidden in the tray.
+    m_notifier.notify(gnugettext::gettext("Warning"), content);
     if (m_alarmRunner)
         m_alarmRunner(dialog);
     else

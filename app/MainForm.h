@@ -3,6 +3,9 @@
 #include "common/Channels.h"
 #include "common/QuickTask.h"
 #include "countdown/CountdownController.h"
+#include "desktop/IdleInhibitor.h"
+#include "desktop/Notifier.h"
+#include "desktop/TrayIcon.h"
 #include "settings/options/OptionsHost.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundPlayer.h"
@@ -39,7 +42,9 @@ public:
     static constexpr int kTickMs = 1000;
     static constexpr int kDisplayPointSize = 56;
 
-    explicit TMainForm(IAudioLibrary& audio, QWidget* parent = nullptr);
+    // withTray: show a tray icon; by default where the desktop has a tray.
+    explicit TMainForm(IAudioLibrary& audio, QWidget* parent = nullptr, bool withTray = trayAvailable());
+    static bool trayAvailable();
     ~TMainForm() override;
 
     // Image i of the window's image list: 0 plus, 1 minus, 2 pencil, 3 floppy disk, 4 red cross,
@@ -56,6 +61,11 @@ public:
     void fillQuickTaskList();
 
     CountdownController& controller() { return m_controller; }
+    TTrayIcon* trayIcon() const { return m_tray.get(); }
+    TNotifier& notifier() { return m_notifier; }
+    TIdleInhibitor& idleInhibitor() { return m_inhibitor; }
+    // Shows the window if hidden or minimised and brings it to the front.
+    void raiseWindow();
     SoundPlayer& player() { return m_player; }
 
     // The options dialog, created after the main window; the Options button runs it.
@@ -112,6 +122,16 @@ private:
     void FormCreate();
     void FormDestroy();
     void fitDisplayFont();
+    // After every handler: the idle inhibitor and the tray follow the countdown.
+    void syncDesktop();
+    // Runs a handler of the controller, then follows its effects on the desktop.
+    template <typename F> auto handler(F f)
+    {
+        return [this, f](auto&&...) {
+            f();
+            syncDesktop();
+        };
+    }
 
     // Controls, named as the program's documents name them.
     QToolButton* btnTimerClear = nullptr;
@@ -132,6 +152,11 @@ private:
     SoundPlayer m_player;
     CountdownController m_controller;
     QDialog* m_optionsForm = nullptr;
+    TNotifier m_notifier;
+    TIdleInhibitor m_inhibitor;
+    std::unique_ptr<TTrayIcon> m_tray;
+    int m_lastRemaining = -1;
+    int m_countdownTotal = 0;
     std::function<void(QDialog&)> m_alarmRunner;
     std::function<bool(quint32)> m_shutdown;
     bool m_destroyed = false;

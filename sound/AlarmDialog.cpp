@@ -4,6 +4,7 @@
 #include "common/widgets/Placement.h"
 #include "sound/SoundPlayer.h"
 
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -89,6 +90,13 @@ void TAlarmDialog::dlgTaskAlarmTimer(qint64 tickCount)
     const QString text = alarmFooterText(tickCount);
     if (text != m_footer->text())
         m_footer->setText(text);
+}
+
+void TAlarmDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString TAlarmDialog::footerText() const

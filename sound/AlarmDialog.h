@@ -24,6 +24,10 @@ public:
 
     QString footerText() const;
 
+protected:
+    // Tells assistive technology that the alarm has gone off.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* m_footer = nullptr;
     QElapsedTimer m_since;

@@ -1,0 +1,105 @@
+#include "desktop/TrayIcon.h"
+
+#include "common/DurationText.h"
+#include "common/Gettext.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr int kIconSize = 64;
+constexpr int kFractionSteps = 60; // the picture changes at most sixty times a countdown
+
+// A stopwatch whose red wedge is the fraction left (0..kFractionSteps; -1: no countdown).
+QIcon stopwatch(int fraction)
+{
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor navy(0x1F, 0x2A, 0x6B);
+    p.setPen(Qt::NoPen);
+    p.setBrush(navy);
+    p.drawRoundedRect(QRectF(26, 1, 12, 8), 2, 2);
+    p.drawEllipse(QRectF(4, 8, 56, 56));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(9, 13, 46, 46));
+    if (fraction > 0) {
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        p.drawPie(QRectF(11, 15, 42, 42), 90 * 16, -fraction * 360 * 16 / kFractionSteps);
+    }
+    p.setBrush(navy);
+    p.drawEllipse(QRectF(28.5, 32.5, 7, 7));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QString trayToolTip(int remaining, const QString& caption)
+{
+    const QString title = QGuiApplication::applicationDisplayName();
+    if (remaining < 0)
+        return title;
+    const QString left = gnugettext::format(gnugettext::gettext("%s left"), {durationText(remaining)});
+    return title + QLatin1Char('\n') + (caption.isEmpty() ? left : caption + QStringLiteral(": ") + left);
+}
+
+TTrayIcon::TTrayIcon(const QStringList& quickTimers, Actions actions, QObject* parent)
+    : QObject(parent), m_actions(std::move(actions)), m_quickTimers(quickTimers)
+{
+    m_menu = new QMenu;
+    connect(m_menu, &QMenu::aboutToShow, this, &TTrayIcon::fillMenu);
+    fillMenu();
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && m_actions.toggleWindow)
+            m_actions.toggleWindow();
+    });
+    update(-1, 0, QString());
+    m_tray->show();
+}
+
+TTrayIcon::~TTrayIcon()
+{
+    delete m_menu;
+}
+
+void TTrayIcon::fillMenu()
+{
+    m_menu->clear();
+    const bool shown = m_actions.windowShown && m_actions.windowShown();
+    m_menu->addAction(shown ? gnugettext::gettext("Hide Window") : gnugettext::gettext("Show Window"),
+                      this, [this] { m_actions.toggleWindow(); });
+    QMenu* timers = m_menu->addMenu(gnugettext::gettext("Quick Timer"));
+    for (int i = 0; i < m_quickTimers.size(); ++i)
+        timers->addAction(m_quickTimers[i], this, [this, i] { m_actions.startQuickTimer(i); });
+    QMenu* tasks = m_menu->addMenu(gnugettext::gettext("Quick Task"));
+    const QStringList captions = m_actions.quickTasks ? m_actions.quickTasks() : QStringList();
+    for (int i = 0; i < captions.size(); ++i)
+        tasks->addAction(captions[i], this, [this, i] { m_actions.startQuickTask(i); });
+    tasks->setEnabled(!captions.isEmpty());
+    m_menu->addAction(gnugettext::gettext("Clear Countdown"), this, [this] { m_actions.clear(); });
+}
+
+void TTrayIcon::update(int remaining, int total, const QString& caption)
+{
+    const int fraction = remaining < 0 || total <= 0 ? -1 : int(qint64(remaining) * kFractionSteps / total);
+    if (fraction != m_shownFraction) {
+        m_shownFraction = fraction;
+        m_tray->setIcon(stopwatch(fraction));
+    }
+    if (remaining != m_shownRemaining || caption != m_shownCaption) {
+        m_shownRemaining = remaining;
+        m_shownCaption = caption;
+        m_tray->setToolTip(trayToolTip(remaining, caption));
+    }
+}
+
+QString TTrayIcon::toolTip() const
+{
+    return m_tray->toolTip();
+}

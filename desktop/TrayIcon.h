@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The tray icon: its tooltip gives the time left and the quick task's caption, its picture shows the
+// fraction left, and its menu shows or hides the window, starts a quick timer or a quick task, or
+// clears. The menu only asks; the window carries the request out through its own handlers.
+class TTrayIcon : public QObject
+{
+    Q_OBJECT
+public:
+    struct Actions
+    {
+        std::function<void()> toggleWindow;
+        std::function<bool()> windowShown;
+        std::function<void(int)> startQuickTimer;
+        std::function<void(int)> startQuickTask;
+        std::function<QStringList()> quickTasks;
+        std::function<void()> clear;
+    };
+
+    // quickTimers: the item texts of the quick timers, in their order.
+    TTrayIcon(const QStringList& quickTimers, Actions actions, QObject* parent = nullptr);
+    ~TTrayIcon() override;
+
+    // Shows the state: remaining < 0 for no countdown; total is the countdown's whole length.
+    void update(int remaining, int total, const QString& caption);
+
+    QString toolTip() const;
+    QMenu* menu() const { return m_menu; }
+
+private:
+    void fillMenu();
+
+    Actions m_actions;
+    QStringList m_quickTimers;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_menu = nullptr;
+    int m_shownRemaining = -2;
+    int m_shownFraction = -2; // nothing shown yet
+    QString m_shownCaption;
+};
+
+// The tooltip for a state: "Brevimo", or "Brevimo" with a line "Take a Nap: 00:24:59 left".
+QString trayToolTip(int remaining, const QString& caption);
