@@ -201,6 +201,12 @@ void CountdownController::btnTimerClearClick(Sender sender)
 {
     if (sender != Sender::TimerClear)
         return;
+    clearCountdown();
+    m_view.focusDisplay();
+}
+
+void CountdownController::clearCountdown()
+{
     m_services.StopSound();
     TaskIndex = -1;
     remaining = -1;
@@ -210,7 +216,6 @@ void CountdownController::btnTimerClearClick(Sender sender)
     m_view.clearQuickTaskSelection();
     m_view.setTrackSelEnd(0);
     trackTimerChange(Sender::MainForm);
-    m_view.focusDisplay();
 }
 
 void CountdownController::taskRemoved(int index)
@@ -221,16 +226,8 @@ void CountdownController::taskRemoved(int index)
         --TaskIndex;
         return;
     }
-    if (index > TaskIndex)
-        return;
-    m_services.StopSound();
-    TaskIndex = -1;
-    remaining = -1;
-    TaskMode = false;
-    CountdownIdle = true;
-    m_view.clearQuickTaskSelection();
-    m_view.setTrackSelEnd(0);
-    trackTimerChange(Sender::MainForm);
+    if (index == TaskIndex)
+        clearCountdown();
 }
 
 void CountdownController::taskMoved(int newIndex)

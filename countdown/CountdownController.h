@@ -59,6 +59,8 @@ private:
     void playOpeningSound();
     void playAlarm();
     void expire();
+    // What the clear button does, but for the focus.
+    void clearCountdown();
     void finish();
 
     ICountdownView& m_view;

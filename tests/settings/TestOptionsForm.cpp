@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "common/AppPaths.h"
+#include "fakes/Files.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeFileChooser.h"
 #include "settings/SoundResolution.h"
@@ -40,17 +41,8 @@ class TestOptionsForm : public QObject
     QList<Dialogs::Message> messages;
 
     QString iniPath() const { return AppPath + QStringLiteral("brevimo.ini"); }
-    void writeIni(const QByteArray& content)
-    {
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-    }
-    QByteArray readIni() const
-    {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeIni(const QByteArray& content) { QVERIFY(writeFile(iniPath(), content)); }
+    QByteArray readIni() const { return readFile(iniPath()); }
     template <typename T> T* opt(const char* name) const
     {
         T* w = options->findChild<T*>(QLatin1String(name));

@@ -1,5 +1,6 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
+#include "fakes/Files.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SoundResolution.h"
@@ -70,17 +71,8 @@ class TestSettingsFile : public QObject
     QStringList listBox;
 
     QString iniPath() const { return dir.path() + QStringLiteral("/brevimo.ini"); }
-    void writeIni(const QByteArray& content)
-    {
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-    }
-    QByteArray readIni() const
-    {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void writeIni(const QByteArray& content) { QVERIFY(writeFile(iniPath(), content)); }
+    QByteArray readIni() const { return readFile(iniPath()); }
     void loadSettings()
     {
         settings::LoadINI(tasks, [this](const QStringList& captions) { listBox = captions; });
