@@ -124,10 +124,11 @@ private:
     void fitDisplayFont();
     // After every handler: the idle inhibitor and the tray follow the countdown.
     void syncDesktop();
-    // Runs a handler of the controller, then follows its effects on the desktop.
+    // Runs a handler of the controller, then follows its effects on the desktop. Takes no arguments:
+    // Qt drops those of the signal.
     template <typename F> auto handler(F f)
     {
-        return [this, f](auto&&...) {
+        return [this, f] {
             f();
             syncDesktop();
         };
