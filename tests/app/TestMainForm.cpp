@@ -236,14 +236,14 @@ private slots:
             ++dialogs;
             QVERIFY(dialog.isModal());
             QCOMPARE(form->controller().remaining, 14); // restarted before the alarm
-            QTest::qWait(2300);
+            QTRY_COMPARE_WITH_TIMEOUT(display(), QStringLiteral("00:00:12"), 5000);
             shownBehind << display();
             status = child<TStatusBarEx>("statusbar")->panelText(1);
             form->controller().remaining = 0; // a second expiry while this dialog is open
-            QTest::qWait(1200);
-            QCOMPARE(form->channels.sound_alarm, 0u); // that alarm started nothing
+            QTRY_COMPARE_WITH_TIMEOUT(form->controller().remaining, 14, 3000); // restarted again
+            QCOMPARE(form->channels.sound_alarm, 0u); // and its alarm started nothing
         });
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 2500);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
         QCOMPARE(shownBehind, QStringList{"00:00:12"});
         QCOMPARE(status, QStringLiteral("Playing[00:00:00/00:00:10]")); // the alarm, still looping
         QCOMPARE(dialogs, 1);

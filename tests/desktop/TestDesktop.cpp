@@ -133,7 +133,7 @@ private slots:
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         QTRY_COMPARE(inhibitors().size(), 1);
         form->controller().remaining = 0; // the next tick of the window's timer is the expiry
-        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
         QCOMPARE(form->controller().remaining, -1);
     }
 

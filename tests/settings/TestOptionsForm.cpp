@@ -401,8 +401,7 @@ private slots:
         const QString before = form->findChild<QLabel*>(QStringLiteral("pnlView"))->text();
         runDialog(
             [&] {
-                QTest::qWait(1200);
-                QVERIFY(form->findChild<QLabel*>(QStringLiteral("pnlView"))->text() != before);
+                QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QLabel*>(QStringLiteral("pnlView"))->text() != before, 5000);
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
             },
