@@ -40,8 +40,8 @@ SdlAudio::~SdlAudio()
 {
     if (!m_initialised)
         return;
+    halt();
     Mix_HookMusicFinished(nullptr);
-    Mix_HaltMusic();
     for (const Stream& s : std::as_const(m_streams))
         Mix_FreeMusic(s.music);
     if (m_deviceOpen)
@@ -155,16 +155,21 @@ void SdlAudio::release(quint32 handle)
     auto it = m_streams.find(handle);
     if (it == m_streams.end())
         return;
-    if (m_playing == handle) {
-        Mix_HookMusicFinished(nullptr);
-        Mix_HaltMusic();
-        Mix_HookMusicFinished(onMusicFinished);
-        g_musicFinished.store(false);
-        m_playing = 0;
-        setIdle(true);
-    }
+    if (m_playing == handle)
+        halt();
     Mix_FreeMusic(it->music);
     m_streams.erase(it);
+}
+
+void SdlAudio::halt()
+{
+    // Halting calls the end hook; this is no end of the stream's own.
+    Mix_HookMusicFinished(nullptr);
+    Mix_HaltMusic();
+    Mix_HookMusicFinished(onMusicFinished);
+    g_musicFinished.store(false);
+    m_playing = 0;
+    setIdle(true);
 }
 
 quint32 SdlAudio::streamCreateFile(const QString& path, bool loop, bool autoFree)
@@ -211,16 +216,13 @@ bool SdlAudio::channelPlay(quint32 handle)
         return true;
     }
     if (m_playing != 0) {
-        Mix_HookMusicFinished(nullptr);
-        Mix_HaltMusic();
-        Mix_HookMusicFinished(onMusicFinished);
+        // One sound at a time: the one playing ends, and frees itself if it is made to.
         const quint32 previous = m_playing;
-        m_playing = 0;
-        if (m_streams.value(previous).autoFree)
+        halt();
+        if (previous != handle && m_streams.value(previous).autoFree)
             release(previous);
-        s = &m_streams[handle];
+        s = &m_streams.find(handle).value();
     }
-    g_musicFinished.store(false);
     if (!openDevice())
         return fail(kErrorDevice);
     if (Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
@@ -236,16 +238,10 @@ bool SdlAudio::channelStop(quint32 handle)
     Stream* s = stream(handle);
     if (!s)
         return false;
-    if (s->autoFree) {
+    if (s->autoFree)
         release(handle);
-    } else if (m_playing == handle) {
-        Mix_HookMusicFinished(nullptr);
-        Mix_HaltMusic();
-        Mix_HookMusicFinished(onMusicFinished);
-        g_musicFinished.store(false);
-        m_playing = 0;
-        setIdle(true);
-    }
+    else if (m_playing == handle)
+        halt();
     t_error = kOk;
     return true;
 }

@@ -50,6 +50,8 @@ private:
     // Frees a finished self-freeing stream; runs at the start of every call.
     void collectFinished();
     void release(quint32 handle);
+    // Stops the mixer's music; nothing plays afterwards.
+    void halt();
     void setIdle(bool idle);
     bool openDevice();
     void closeIdleDevice();
