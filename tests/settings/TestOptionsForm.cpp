@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "common/AppPaths.h"
 #include "fakes/Files.h"
+#include "fakes/Tasks.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeFileChooser.h"
 #include "settings/SoundResolution.h"
@@ -221,7 +222,7 @@ private slots:
                 QCOMPARE(list->currentRow(), 1);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("apple"));
                 const TQuickTaskInfo added = form->QuickTaskList.last();
-                QCOMPARE(added, (TQuickTaskInfo{QStringLiteral("New Task"), 300}));
+                QCOMPARE(added, quickTask(QStringLiteral("New Task"), 300));
             },
             false);
     }

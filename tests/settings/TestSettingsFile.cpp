@@ -1,6 +1,7 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "fakes/Files.h"
+#include "fakes/Tasks.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SoundResolution.h"
@@ -175,7 +176,7 @@ private slots:
         writeIni("[Tasks]\nTask_0=Tea|180|gong.mp3|-1|-1|rain.ogg|-1\nTask_1=Nap|60\nTask_2=Run|30\n");
         loadSettings();
         tasks[0].Loop = false;
-        tasks.append(TQuickTaskInfo{QStringLiteral("New Task"), 300});
+        tasks.append(quickTask(QStringLiteral("New Task"), 300));
         writeIni("[Tasks]\nTask_0=Tea|200\nTask_1=Nap\n");
         loadSettings();
         QCOMPARE(describe(tasks), QStringLiteral("Tea|200|gong.mp3|0|-1|rain.ogg|-1\nNap|60||0|0||0"));
@@ -293,7 +294,7 @@ private slots:
     void comparer_ordersByCaptionIgnoringCase()
     {
         const TComparerTask compare;
-        auto task = [](const char* c) { return TQuickTaskInfo{QString::fromUtf8(c)}; };
+        auto task = [](const char* c) { return quickTask(QString::fromUtf8(c)); };
         QVERIFY(compare.Compare(task("apple"), task("Banana")) < 0);
         QVERIFY(compare.Compare(task("Banana"), task("cherry")) < 0);
         QVERIFY(compare.Compare(task("cherry"), task("apple")) > 0);
