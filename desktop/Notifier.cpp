@@ -14,17 +14,17 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
-TNotifier::TNotifier(QObject* parent) : QObject(parent)
-{
-    QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                                          SLOT(onActionInvoked(uint, QString)));
-}
+TNotifier::TNotifier(QObject* parent) : QObject(parent) {}
 
 void TNotifier::notify(const QString& summary, const QString& body)
 {
+    // The bus is reached at the first alarm, not at start-up.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    if (!m_listening)
+        m_listening = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                                  SLOT(onActionInvoked(uint, QString)));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
                             {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};

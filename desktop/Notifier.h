@@ -21,4 +21,5 @@ private slots:
 
 private:
     uint m_lastId = 0;
+    bool m_listening = false;
 };
