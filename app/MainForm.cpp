@@ -308,12 +308,15 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::LoadINI()
 {
-    settings::LoadINI(QuickTaskList, [this](const QStringList& captions) {
-        const QSignalBlocker blocker(lstQuickTask);
-        lstQuickTask->clear();
-        lstQuickTask->addItems(captions);
-        lstQuickTask->setCurrentRow(-1);
-    });
+    settings::LoadINI(QuickTaskList, [this](const QStringList& captions) { setTaskListItems(captions); });
+}
+
+void TMainForm::setTaskListItems(const QStringList& captions)
+{
+    const QSignalBlocker blocker(lstQuickTask);
+    lstQuickTask->clear();
+    lstQuickTask->addItems(captions);
+    lstQuickTask->setCurrentRow(-1);
 }
 
 void TMainForm::SaveINI()
@@ -332,11 +335,10 @@ void TMainForm::SaveINI()
 
 void TMainForm::fillQuickTaskList()
 {
-    const QSignalBlocker blocker(lstQuickTask);
-    lstQuickTask->clear();
+    QStringList captions;
     for (const TQuickTaskInfo& task : std::as_const(QuickTaskList))
-        lstQuickTask->addItem(task.Caption);
-    lstQuickTask->setCurrentRow(-1);
+        captions << task.Caption;
+    setTaskListItems(captions);
 }
 
 void TMainForm::btnOptionsClick()

@@ -122,6 +122,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void fitDisplayFont();
+    // The quick-task list box holds these items, none selected; no click is raised.
+    void setTaskListItems(const QStringList& captions);
     // After every handler: the idle inhibitor and the tray follow the countdown.
     void syncDesktop();
     // Runs a handler of the controller, then follows its effects on the desktop. Takes no arguments:

@@ -102,8 +102,7 @@ QString currentDomain()
 
 QString gettext(const char* msgid)
 {
-    const QString translated = catalogue(state().domain).translate(QByteArray(msgid));
-    return translated.isNull() ? QString::fromUtf8(msgid) : translated;
+    return gettext(QString::fromUtf8(msgid));
 }
 
 QString gettext(const QString& msgid)

@@ -31,18 +31,14 @@ const TQuickTaskInfo* CountdownController::task() const
 
 void CountdownController::playOpeningSound()
 {
-    if (TaskMode) {
-        const TQuickTaskInfo* t = task();
-        if (!t)
-            return;
-        if (t->PlayBG)
-            m_channels.sound_back = m_services.PlaySoundFile(ResolveBackSound(t->Back), true, false, QString());
-        else
-            m_channels.sound_start = m_services.PlaySoundFile(ResolveStartSound(SoundStart), false, false, QString());
+    const TQuickTaskInfo* t = task();
+    if (TaskMode && !t)
         return;
-    }
-    if (SoundPlayBG)
-        m_channels.sound_back = m_services.PlaySoundFile(ResolveBackSound(SoundBack), true, false, QString());
+    // A task brings its own background sound; the start sound is always the default one.
+    const bool background = TaskMode ? t->PlayBG : SoundPlayBG;
+    if (background)
+        m_channels.sound_back = m_services.PlaySoundFile(ResolveBackSound(TaskMode ? t->Back : SoundBack), true,
+                                                         false, QString());
     else
         m_channels.sound_start = m_services.PlaySoundFile(ResolveStartSound(SoundStart), false, false, QString());
 }

@@ -146,14 +146,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A value never carries a line break: it would end the line and turn its rest into other keys.
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const Line line = parseLine((key + QLatin1Char('=') + flat).toUtf8());
+    auto keyLine = [&](const QString& name) { return parseLine((name + QLatin1Char('=') + flat).toUtf8()); };
 
     const qsizetype existing = findKey(section, key);
     if (existing >= 0) {
         // The key keeps its spelling; only its value changes.
-        m_lines[existing] = parseLine((m_lines[existing].key + QLatin1Char('=') + flat).toUtf8());
+        m_lines[existing] = keyLine(m_lines[existing].key);
         return;
     }
+    const Line line = keyLine(key);
     qsizetype header = findSection(section);
     if (header < 0) {
         m_lines.append(parseLine((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8()));

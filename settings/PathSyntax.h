@@ -8,6 +8,9 @@ namespace pathsyntax {
 // Whether c ends a directory part: "/" here; "\", "/" and the drive colon on Windows.
 bool endsDirectoryPart(QChar c);
 
+// The directory part of a path: up to and including its last separator; empty when it has none.
+QString directoryPart(const QString& path);
+
 // Whether a path starts at a root of its own (on Windows, a drive or a network share) rather
 // than relative to some folder.
 bool hasDrivePart(const QString& path);

@@ -9,6 +9,14 @@ bool endsDirectoryPart(QChar c)
     return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
 }
 
+QString directoryPart(const QString& path)
+{
+    qsizetype split = path.size();
+    while (split > 0 && !endsDirectoryPart(path.at(split - 1)))
+        --split;
+    return path.left(split);
+}
+
 bool hasDrivePart(const QString& path)
 {
     const bool drive = path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':');

@@ -19,16 +19,17 @@ bool soundFileExists(const QString& path)
     return !info.isSymLink() || info.isReadable();
 }
 
+QString soundFolder(const QString& name)
+{
+    const QString dir = pathsyntax::directoryPart(name);
+    return pathsyntax::hasDrivePart(dir) ? dir : AppPath + dir;
+}
+
 QString resolveSoundName(const QString& name, const QString& fallback)
 {
-    qsizetype split = name.size();
-    while (split > 0 && !pathsyntax::endsDirectoryPart(name.at(split - 1)))
-        --split;
-    QString dir = name.left(split);
-    const QString file = name.mid(split);
     // A relative folder is the program's folder too, for the fallback as well as for the name.
-    if (!pathsyntax::hasDrivePart(dir))
-        dir = AppPath + dir;
+    const QString dir = soundFolder(name);
+    const QString file = name.mid(pathsyntax::directoryPart(name).size());
     // A default that is a full path of its own stands for itself, whatever folder the name gave.
     const QString fallbackPath = pathsyntax::hasDrivePart(fallback) ? fallback : dir + fallback;
     const QString candidate = pathsyntax::expand(file.isEmpty() ? fallbackPath : dir + file, AppPath);

@@ -14,6 +14,10 @@ extern QString DefaultBackFile;
 // When the named file does not exist, the result is the fallback name in the same folder, joined as
 // text and not tested; a fallback that is a full path of its own is used as it stands. The fallback
 // is read at the moment of the call.
+// The folder a sound name points into, with its trailing separator: its directory part, taken below
+// AppPath when it is empty or relative.
+QString soundFolder(const QString& name);
+
 QString resolveSoundName(const QString& name, const QString& fallback);
 
 QString ResolveStartSound(const QString& name);

@@ -4,7 +4,6 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "common/widgets/Placement.h"
-#include "settings/PathSyntax.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
 #include "settings/options/SoundNameEdit.h"
@@ -348,14 +347,8 @@ void TOptionsForm::btnSoundStartClick(QObject* Sender)
     setup.filter = gnugettext::gettext("Sound Files(*.wav;*.mp3;*.ogg)");
     setup.folder = AppPath;
 
-    const QString text = target->text();
-    qsizetype split = text.size();
-    while (split > 0 && !pathsyntax::endsDirectoryPart(text.at(split - 1)))
-        --split;
-    QString dir = text.left(split);
-    if (!pathsyntax::hasDrivePart(dir))
-        dir = AppPath + dir;
-    if (!dir.isEmpty() && QDir(dir).exists())
+    const QString dir = soundFolder(target->text());
+    if (QDir(dir).exists())
         setup.folder = dir;
 
     QString name = m_files.chooseFile(this, setup);
