@@ -1,33 +1,29 @@
 #include "app/MainForm.h"
 
 #include "app/Application.h"
-#include "app/Dialogs.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "app/platform/FriendlyName.h"
-#include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/widgets/Placement.h"
-#include "settings/SettingsFile.h"
-#include "sound/AlarmDialog.h"
-#include "sound/Shutdown.h"
+#include "countdown/CountdownController.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 
 namespace {
 
@@ -35,9 +31,6 @@ using gnugettext::N_;
 
 const QString kQuickTimerItems[] = {N_("15 Sec"), N_("30 Sec"), N_("01 Min"), N_("05 Min"), N_("10 Min"),
                                     N_("15 Min"), N_("30 Min"), N_("45 Min"), N_("60 Min"), N_("90 Min")};
-
-const QColor kRed(255, 0, 0);
-const QColor kNavy(0, 0, 128);
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint, int image)
 {
@@ -64,51 +57,23 @@ bool TMainForm::trayAvailable()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-TMainForm::TMainForm(IAudioLibrary& audio, QWidget* parent, bool withTray)
+QStringList TMainForm::quickTimerTexts()
+{
+    QStringList texts;
+    for (const QString& item : kQuickTimerItems)
+        texts << gnugettext::gettext(item);
+    return texts;
+}
+
+TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_player(audio, *this, channels), m_controller(*this, *this, QuickTaskList, channels),
-      m_shutdown(&::ShutdownSystem)
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MainForm"));
     buildControls();
-    connectEvents();
-    if (withTray) {
-        QStringList timers;
-        for (const QString& item : kQuickTimerItems)
-            timers << gnugettext::gettext(item);
-        TTrayIcon::Actions actions;
-        actions.toggleWindow = [this] {
-            if (isVisible() && !isMinimized())
-                hide();
-            else
-                raiseWindow();
-        };
-        actions.windowShown = [this] { return isVisible() && !isMinimized(); };
-        actions.startQuickTimer = [this](int i) { grpQuickTimerItems->button(i)->click(); };
-        actions.startQuickTask = [this](int i) { lstQuickTask->setCurrentRow(i); };
-        actions.quickTasks = [this] {
-            QStringList captions;
-            for (int i = 0; i < lstQuickTask->count(); ++i)
-                captions << lstQuickTask->item(i)->text();
-            return captions;
-        };
-        actions.clear = [this] { btnTimerClear->click(); };
-        m_tray = std::make_unique<TTrayIcon>(timers, std::move(actions));
-    }
-    connect(&m_notifier, &TNotifier::activated, this, &TMainForm::raiseWindow);
-    try {
-        FormCreate();
-    } catch (const std::exception& error) {
-        // The window is still created and shown; only the later steps of its creation are skipped.
-        reportError(error);
-    }
 }
 
-TMainForm::~TMainForm()
-{
-    FormDestroy();
-}
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildControls()
 {
@@ -160,6 +125,7 @@ void TMainForm::buildControls()
     pnlView->setAlignment(Qt::AlignCenter);
     pnlView->setForegroundRole(QPalette::WindowText); // not the button text of the window's background
     pnlView->setFocusPolicy(Qt::StrongFocus);
+    pnlView->installEventFilter(this); // a click or Space holds and resumes the countdown
     QFont display(QStringLiteral("Tahoma"));
     display.setPixelSize(48);
     pnlView->setFont(display);
@@ -188,6 +154,7 @@ void TMainForm::buildControls()
     lstQuickTask->setAccessibleName(N_("Quick Task"));
     lstQuickTask->setSelectionMode(QAbstractItemView::SingleSelection);
     lstQuickTask->setUniformItemSizes(true);
+    lstQuickTask->installEventFilter(this); // only the user's choice starts a task
     taskLayout->addWidget(lstQuickTask);
 
     // Task editing lives in the options dialog; these buttons stay hidden and do nothing.
@@ -223,60 +190,90 @@ void TMainForm::buildControls()
     setTabOrder(lstQuickTask, btnOptions);
 }
 
-void TMainForm::connectEvents()
-{
-    // Queued, so that the timer is free to fire again while a tick waits in a modal dialog: the
-    // countdown has to go on behind the alarm dialog.
-    auto& c = m_controller;
-    connect(&timer, &QTimer::timeout, this, handler([&c] { c.timerTimer(Sender::Timer); }), Qt::QueuedConnection);
-    connect(trackTimer, &TTrackBarEx::changed, this, handler([&c] { c.trackTimerChange(Sender::TrackTimer); }));
-    connect(trackTimer, &TTrackBarEx::keyDown, this, handler([&c] { c.trackTimerKeyDown(); }));
-    connect(trackTimer, &TTrackBarEx::keyUp, this, handler([&c] { c.trackTimerKeyUp(); }));
-    connect(trackTimer, &TTrackBarEx::mouseDown, this, handler([&c] { c.trackTimerMouseDown(); }));
-    connect(trackTimer, &TTrackBarEx::mouseUp, this, handler([&c] { c.trackTimerMouseUp(); }));
-    // Only a change of selection is a click: choosing the selected preset again does nothing.
-    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [this, &c](int, bool checked) {
-        if (checked)
-            handler([&c] { c.grpQuickTimerClick(Sender::QuickTimer); })();
-    });
-    connect(lstQuickTask, &QListWidget::currentRowChanged, this, [this, &c](int row) {
-        if (row >= 0)
-            handler([&c] { c.lstQuickTaskClick(Sender::QuickTask); })();
-    });
-    connect(btnTimerClear, &QToolButton::clicked, this, handler([&c] { c.btnTimerClearClick(Sender::TimerClear); }));
-    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
-}
-
 void TMainForm::FormCreate()
 {
     gnugettext::textdomain(AppName);
     gnugettext::TranslateComponent(this);
     fitCaptionLeftward(chkAlarmRepeat);
     RegisterFriendlyName(QGuiApplication::applicationDisplayName());
-    m_player.InitAudio();
     setWindowTitle(QGuiApplication::applicationDisplayName());
-    m_controller.reset();
-    LoadINI();
-    m_controller.CountdownIdle = true;
     m_displayFont = pnlView->font();
     m_displayFont.setPointSize(kDisplayPointSize);
     fitDisplayFont();
-    m_controller.timerTimer(Sender::MainForm);
-    syncDesktop();
 }
 
-void TMainForm::syncDesktop()
+void TMainForm::runHandler(const std::function<void()>& f)
 {
-    const int r = m_controller.remaining;
-    if (r > m_lastRemaining)
-        m_countdownTotal = r + 1; // a countdown has started: its first tick has taken one second
-    m_lastRemaining = r;
-    m_inhibitor.setHeld(r >= 0);
-    if (m_tray) {
-        const bool task = m_controller.TaskMode && m_controller.TaskIndex >= 0 &&
-                          m_controller.TaskIndex < QuickTaskList.size();
-        m_tray->update(r, m_countdownTotal, task ? QuickTaskList.at(m_controller.TaskIndex).Caption : QString());
+    try {
+        f();
+    } catch (const std::exception& error) {
+        reportError(error);
     }
+}
+
+void TMainForm::attach(CountdownController& controller)
+{
+    m_controller = &controller;
+    auto& c = controller;
+    connect(trackTimer, &TTrackBarEx::changed, this, handler([&c] { c.trackTimerChange(Sender::TrackTimer); }));
+    connect(trackTimer, &TTrackBarEx::keyDown, this, handler([&c] { c.trackTimerKeyDown(); }));
+    connect(trackTimer, &TTrackBarEx::keyUp, this, handler([&c] { c.trackTimerKeyUp(); }));
+    connect(trackTimer, &TTrackBarEx::mouseDown, this, handler([&c] { c.trackTimerMouseDown(); }));
+    connect(trackTimer, &TTrackBarEx::mouseUp, this, handler([&c] { c.trackTimerMouseUp(); }));
+    // Only a change of selection is a click: choosing the selected preset again does nothing.
+    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [&c](int, bool checked) {
+        if (checked)
+            runHandler([&c] { c.grpQuickTimerClick(Sender::QuickTimer); });
+    });
+    // A click chooses the row under it, also the row already chosen, which restarts its task.
+    connect(lstQuickTask, &QListWidget::clicked, this, [this, &c](const QModelIndex& index) {
+        if (!index.isValid())
+            return;
+        selectTaskRow(index.row());
+        runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
+    });
+    connect(btnTimerClear, &QToolButton::clicked, this, handler([&c] { c.btnTimerClearClick(Sender::TimerClear); }));
+    connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_controller)
+        return false;
+    if (watched == pnlView) {
+        const bool space = event->type() == QEvent::KeyPress &&
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+                           !static_cast<QKeyEvent*>(event)->isAutoRepeat();
+        const bool click = event->type() == QEvent::MouseButtonPress &&
+                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (space || click) {
+            CountdownController& c = *m_controller;
+            runHandler([&c] { c.togglePause(); });
+            return space;
+        }
+        return false;
+    }
+    if (watched == lstQuickTask && event->type() == QEvent::KeyPress) {
+        // The list makes a row current when it merely gets the focus; a task starts only when a key
+        // moves the selection or confirms it.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int before = selectedTaskRow();
+        const bool confirm = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (confirm && lstQuickTask->currentRow() >= 0) {
+            selectTaskRow(lstQuickTask->currentRow());
+        } else {
+            {
+                const QSignalBlocker blocker(lstQuickTask);
+                static_cast<QObject*>(lstQuickTask)->event(event);
+            }
+            if (selectedTaskRow() < 0 || selectedTaskRow() == before)
+                return true;
+        }
+        CountdownController& c = *m_controller;
+        runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
+        return true;
+    }
+    return false;
 }
 
 void TMainForm::raiseWindow()
@@ -288,27 +285,15 @@ void TMainForm::raiseWindow()
     activateWindow();
 }
 
-void TMainForm::FormDestroy()
-{
-    if (m_destroyed)
-        return;
-    m_destroyed = true;
-    timer.stop();
-    m_inhibitor.setHeld(false);
-    m_player.StopSystemSound();
-    m_player.StopSound();
-}
-
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Closing asks nothing and ends the program, also while a countdown runs.
-    FormDestroy();
+    if (!m_closed) {
+        m_closed = true;
+        timer.stop();
+        emit closing();
+    }
     event->accept();
-}
-
-void TMainForm::LoadINI()
-{
-    settings::LoadINI(QuickTaskList, [this](const QStringList& captions) { setTaskListItems(captions); });
 }
 
 void TMainForm::setTaskListItems(const QStringList& captions)
@@ -319,56 +304,22 @@ void TMainForm::setTaskListItems(const QStringList& captions)
     lstQuickTask->setCurrentRow(-1);
 }
 
-void TMainForm::SaveINI()
+int TMainForm::selectedTaskRow() const
 {
-    // The save sorts the list; a running quick-task countdown follows its task to its new place.
-    const bool following = m_controller.TaskMode && m_controller.TaskIndex >= 0 &&
-                           m_controller.TaskIndex < QuickTaskList.size();
-    const TQuickTaskInfo running = following ? QuickTaskList.at(m_controller.TaskIndex) : TQuickTaskInfo();
-    // Also when the write fails: the list is sorted before it is written.
-    const auto follow = qScopeGuard([&] {
-        if (following)
-            m_controller.taskMoved(int(QuickTaskList.indexOf(running)));
-    });
-    settings::SaveINI(QuickTaskList);
+    const QListWidgetItem* item = lstQuickTask->currentItem();
+    return item && item->isSelected() ? lstQuickTask->row(item) : -1;
 }
 
-void TMainForm::fillQuickTaskList()
+void TMainForm::selectTaskRow(int row)
 {
-    QStringList captions;
-    for (const TQuickTaskInfo& task : std::as_const(QuickTaskList))
-        captions << task.Caption;
-    setTaskListItems(captions);
+    const QSignalBlocker blocker(lstQuickTask);
+    lstQuickTask->setCurrentRow(row);
 }
 
 void TMainForm::btnOptionsClick()
 {
-    if (!m_optionsForm)
-        return;
-    const int selected = lstQuickTask->currentRow();
-    const bool taskRunning = m_controller.TaskMode;
-    const int taskIndex = m_controller.TaskIndex;
-    if (m_optionsForm->exec() == QDialog::Accepted) {
-        fillQuickTaskList(); // sorted by the save, nothing selected
-    } else {
-        // The list is the file's again, as it was when the dialog opened.
-        const QSignalBlocker blocker(lstQuickTask);
-        lstQuickTask->setCurrentRow(selected);
-        if (taskRunning && m_controller.TaskMode)
-            m_controller.taskMoved(taskIndex);
-    }
-}
-
-// ICountdownView
-
-void TMainForm::setDisplayText(const QString& text)
-{
-    if (pnlView->text() == text)
-        return;
-    const bool sameLength = pnlView->text().size() == text.size();
-    pnlView->setText(text);
-    if (!sameLength)
-        fitDisplayFont();
+    if (m_optionsRunner)
+        m_optionsRunner();
 }
 
 void TMainForm::fitDisplayFont()
@@ -381,158 +332,4 @@ void TMainForm::fitDisplayFont()
         font.setPointSizeF(font.pointSizeF() * room / width);
     if (font != pnlView->font())
         pnlView->setFont(font);
-}
-
-void TMainForm::setDisplayColor(DisplayColor color)
-{
-    QPalette palette = pnlView->palette();
-    const QColor wanted = color == DisplayColor::Red ? kRed : kNavy;
-    if (palette.color(QPalette::WindowText) == wanted)
-        return;
-    palette.setColor(QPalette::WindowText, wanted);
-    pnlView->setPalette(palette);
-}
-
-int TMainForm::trackPosition() const
-{
-    return trackTimer->value();
-}
-
-void TMainForm::setTrackPosition(int position)
-{
-    trackTimer->setValue(position);
-}
-
-void TMainForm::setTrackSelStart(int position)
-{
-    trackTimer->setSelStart(position);
-}
-
-void TMainForm::setTrackSelEnd(int position)
-{
-    trackTimer->setSelEnd(position);
-}
-
-int TMainForm::quickTimerIndex() const
-{
-    return grpQuickTimerItems->checkedId();
-}
-
-void TMainForm::clearQuickTimerSelection()
-{
-    QAbstractButton* checked = grpQuickTimerItems->checkedButton();
-    if (!checked)
-        return;
-    const QSignalBlocker blocker(grpQuickTimerItems);
-    grpQuickTimerItems->setExclusive(false);
-    checked->setChecked(false);
-    grpQuickTimerItems->setExclusive(true);
-}
-
-int TMainForm::quickTaskIndex() const
-{
-    return lstQuickTask->currentRow();
-}
-
-void TMainForm::clearQuickTaskSelection()
-{
-    const QSignalBlocker blocker(lstQuickTask);
-    lstQuickTask->setCurrentRow(-1);
-}
-
-bool TMainForm::shutdownChecked() const
-{
-    return chkAlarmShutdown->isChecked();
-}
-
-bool TMainForm::repeatChecked() const
-{
-    return chkAlarmRepeat->isChecked();
-}
-
-bool TMainForm::timerEnabled() const
-{
-    return timer.isActive();
-}
-
-void TMainForm::setTimerEnabled(bool enabled)
-{
-    if (enabled && !m_destroyed)
-        timer.start();
-    else
-        timer.stop();
-}
-
-bool TMainForm::windowVisible() const
-{
-    return isVisible();
-}
-
-void TMainForm::makeDisplayFocusedControl()
-{
-    pnlView->setFocus(Qt::OtherFocusReason);
-}
-
-void TMainForm::focusDisplay()
-{
-    pnlView->setFocus(Qt::OtherFocusReason);
-    if (!isActiveWindow())
-        activateWindow();
-}
-
-void TMainForm::setStatusText(const QString& text)
-{
-    statusbar->setPanelText(1, text);
-}
-
-// ICountdownServices
-
-quint32 TMainForm::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption)
-{
-    return m_player.PlaySoundFile(file, loop, popup, caption);
-}
-
-void TMainForm::StopSound()
-{
-    m_player.StopSound();
-}
-
-QString TMainForm::GetPlayStatus(quint32 channel)
-{
-    return m_player.GetPlayStatus(channel);
-}
-
-bool TMainForm::ShutdownSystem(quint32 flags)
-{
-    return m_shutdown(flags);
-}
-
-QTime TMainForm::currentTime() const
-{
-    return QTime::currentTime();
-}
-
-// ISoundHost
-
-void TMainForm::showAudioError(const QString& text)
-{
-    Dialogs::showMessage(this, {QString(), text, Dialogs::Icon::None});
-}
-
-void TMainForm::showVersionErrorAndQuit(const QString& text)
-{
-    Dialogs::showMessage(nullptr, {QString(), text, Dialogs::Icon::Error});
-    std::exit(0);
-}
-
-void TMainForm::showAlarmDialog(const QString& content)
-{
-    TAlarmDialog dialog(this, content);
-    dialog.placeOver(this);
-    // Also on the desktop, for a window that is buried or hidden in the tray.
-    m_notifier.notify(gnugettext::gettext("Warning"), content);
-    if (m_alarmRunner)
-        m_alarmRunner(dialog);
-    else
-        dialog.exec();
 }

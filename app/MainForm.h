@@ -1,25 +1,16 @@
 #pragma once
 
-#include "common/Channels.h"
-#include "common/QuickTask.h"
-#include "countdown/CountdownController.h"
-#include "desktop/IdleInhibitor.h"
-#include "desktop/Notifier.h"
-#include "desktop/TrayIcon.h"
-#include "settings/options/OptionsHost.h"
-#include "sound/SoundHost.h"
-#include "sound/SoundPlayer.h"
-
+#include <QFont>
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
-class IAudioLibrary;
+class CountdownController;
 class QButtonGroup;
 class QCheckBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -29,111 +20,65 @@ class TStatusBarEx;
 class TTrackBarEx;
 
 // The main window: the clock and countdown display, the track bar, the quick timers and quick tasks,
-// the two check boxes and the status bar. It shows what the countdown controller tells it and
-// forwards its controls' events to the controller's handlers; the sounds go through the player.
-class TMainForm : public QWidget,
-                  public ICountdownView,
-                  public ICountdownServices,
-                  public ISoundHost,
-                  public IOptionsHost
+// the two check boxes and the status bar. Its handlers forward the controls' events to the countdown
+// controller; what the controller shows goes through MainFormView, which owns the tick.
+class TMainForm : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 1000;
     static constexpr int kDisplayPointSize = 56;
 
-    // withTray: show a tray icon; by default where the desktop has a tray.
-    explicit TMainForm(IAudioLibrary& audio, QWidget* parent = nullptr, bool withTray = trayAvailable());
-    static bool trayAvailable();
+    explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Image i of the window's image list: 0 plus, 1 minus, 2 pencil, 3 floppy disk, 4 red cross,
     // 5 open folder; 16 x 16 with alpha.
     static QIcon imageListIcon(int index);
+    static bool trayAvailable();
+    // The quick timers' item texts, translated, in their order.
+    static QStringList quickTimerTexts();
 
-    // The quick tasks, in the order of the list box.
-    TQuickTaskList QuickTaskList;
-    TChannels channels;
+    // The window's creation, after its controls are built: translation, the caption, the display's
+    // face. The countdown and the settings are set up by whoever owns the window.
+    void FormCreate();
+    // Connects the controls' events to the controller's handlers. An error that a handler raises is
+    // reported here and goes no further.
+    void attach(CountdownController& controller);
 
-    void LoadINI() override;
-    void SaveINI() override;
-    // Refills the quick-task list box from QuickTaskList, with nothing selected.
-    void fillQuickTaskList();
+    // The quick-task list box holds these items, none selected; no click is raised.
+    void setTaskListItems(const QStringList& captions);
+    int selectedTaskRow() const;
+    // Selects row (-1: none) without raising a click.
+    void selectTaskRow(int row);
 
-    CountdownController& controller() { return m_controller; }
-    TTrayIcon* trayIcon() const { return m_tray.get(); }
-    TNotifier& notifier() { return m_notifier; }
-    TIdleInhibitor& idleInhibitor() { return m_inhibitor; }
+    // The Options button runs this.
+    void setOptionsRunner(std::function<void()> runner) { m_optionsRunner = std::move(runner); }
+    void btnOptionsClick();
+
     // Shows the window if hidden or minimised and brings it to the front.
     void raiseWindow();
-    SoundPlayer& player() { return m_player; }
+    QTimer& tickTimer() { return timer; }
 
-    // The options dialog, created after the main window; the Options button runs it.
-    void setOptionsForm(QDialog* form) { m_optionsForm = form; }
-    void btnOptionsClick();
-    // Answers the alarm dialog in tests: called with the open dialog instead of running it.
-    void setAlarmDialogRunnerForTesting(std::function<void(QDialog&)> runner) { m_alarmRunner = std::move(runner); }
-    // Replaces the power-off request in tests.
-    void setShutdownForTesting(std::function<bool(quint32)> shutdown) { m_shutdown = std::move(shutdown); }
+    // Runs a handler; what it throws is reported and stops here: it must not cross a connection.
+    static void runHandler(const std::function<void()>& f);
 
-    // ICountdownView
-    void setDisplayText(const QString& text) override;
-    void setDisplayColor(DisplayColor color) override;
-    int trackPosition() const override;
-    void setTrackPosition(int position) override;
-    void setTrackSelStart(int position) override;
-    void setTrackSelEnd(int position) override;
-    int quickTimerIndex() const override;
-    void clearQuickTimerSelection() override;
-    int quickTaskIndex() const override;
-    void clearQuickTaskSelection() override;
-    bool shutdownChecked() const override;
-    bool repeatChecked() const override;
-    bool timerEnabled() const override;
-    void setTimerEnabled(bool enabled) override;
-    bool windowVisible() const override;
-    void makeDisplayFocusedControl() override;
-    void focusDisplay() override;
-    void setStatusText(const QString& text) override;
-
-    // ICountdownServices
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption) override;
-    void StopSound() override;
-    QString GetPlayStatus(quint32 channel) override;
-    bool ShutdownSystem(quint32 flags) override;
-    QTime currentTime() const override;
-
-    // IOptionsHost
-    TQuickTaskList& quickTasks() override { return QuickTaskList; }
-    void taskRemoved(int index) override { m_controller.taskRemoved(index); }
-    QIcon quickTaskImage(int index) const override { return imageListIcon(index); }
-
-    // ISoundHost
-    void showAudioError(const QString& text) override;
-    void showVersionErrorAndQuit(const QString& text) override;
-    void showAlarmDialog(const QString& content) override;
+signals:
+    // The window is closing: the program ends.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class MainFormView;
+
     void buildControls();
-    void connectEvents();
-    void FormCreate();
-    void FormDestroy();
     void fitDisplayFont();
-    // The quick-task list box holds these items, none selected; no click is raised.
-    void setTaskListItems(const QStringList& captions);
-    // After every handler: the idle inhibitor and the tray follow the countdown.
-    void syncDesktop();
-    // Runs a handler of the controller, then follows its effects on the desktop. Takes no arguments:
-    // Qt drops those of the signal.
     template <typename F> auto handler(F f)
     {
-        return [this, f] {
-            f();
-            syncDesktop();
-        };
+        return [f] { runHandler(f); };
     }
 
     // Controls, named as the program's documents name them.
@@ -152,15 +97,7 @@ private:
     QTimer timer;
     QFont m_displayFont;
 
-    SoundPlayer m_player;
-    CountdownController m_controller;
-    QDialog* m_optionsForm = nullptr;
-    TNotifier m_notifier;
-    TIdleInhibitor m_inhibitor;
-    std::unique_ptr<TTrayIcon> m_tray;
-    int m_lastRemaining = -1;
-    int m_countdownTotal = 0;
-    std::function<void(QDialog&)> m_alarmRunner;
-    std::function<bool(quint32)> m_shutdown;
-    bool m_destroyed = false;
+    CountdownController* m_controller = nullptr;
+    std::function<void()> m_optionsRunner;
+    bool m_closed = false;
 };

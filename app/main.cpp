@@ -1,11 +1,13 @@
 #include "app/Application.h"
-#include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "settings/options/OptionsForm.h"
+#include "settings/options/FileChooser.h"
 #include "sound/SdlAudio.h"
 
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -20,10 +22,14 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icon);
 
     SdlAudio audio;
-    TMainForm MainForm(audio);
+    Program::Options options;
+    options.startAudio = false;
+    Program program(audio, options);
     FileDialogChooser files;
-    TOptionsForm OptionsForm(MainForm, files, &MainForm);
-    MainForm.setOptionsForm(&OptionsForm);
-    MainForm.show();
+    TOptionsForm OptionsForm(program.tasks(), files, &program.window());
+    program.tasks().setOptionsForm(&OptionsForm);
+    program.window().show();
+    // The window shows first; the audio library and its codecs are loaded just after.
+    QTimer::singleShot(0, &program.window(), [&program] { program.startAudio(); });
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
@@ -51,12 +52,13 @@ double latencyRun(const QString& output)
 {
     QFile::remove(output);
     SdlAudio audio;
-    TMainForm form(audio);
+    Program program(audio);
+    TMainForm& form = program.window();
     QTest::qWait(2500); // long enough idle for the device to be closed
 
     QElapsedTimer sinceExpiry;
     double latencyMs = -1;
-    form.setAlarmDialogRunnerForTesting([&](QDialog&) {
+    program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
         QFile file(output);
         file.open(QIODevice::ReadOnly);
         while (latencyMs < 0 && sinceExpiry.elapsed() < 1000) {
@@ -73,9 +75,9 @@ double latencyRun(const QString& output)
             QThread::usleep(200);
         }
     });
-    form.controller().remaining = 0;
+    program.controller().remaining = 0;
     sinceExpiry.start();
-    form.controller().timerTimer(Sender::Timer);
+    program.controller().timerTimer(Sender::Timer);
     return latencyMs;
 }
 
@@ -111,7 +113,8 @@ int main(int argc, char** argv)
     }
 
     SdlAudio audio;
-    TMainForm form(audio);
+    Program program(audio);
+    TMainForm& form = program.window();
     form.show();
     // No start sound: the countdown runs silently, as after the opening sound has ended.
     SoundStart = QStringLiteral("none.wav");

@@ -4,43 +4,19 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "sound/SdlAudio.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-class WatchedForm : public TMainForm
-{
-public:
-    using TMainForm::TMainForm;
-
-    QElapsedTimer clock;
-    QList<QPair<qint64, QString>> changes; // microseconds since the start, text shown
-    qint64 expiryUs = -1;
-
-    void setDisplayText(const QString& text) override
-    {
-        if (clock.isValid())
-            changes.append({clock.nsecsElapsed() / 1000, text});
-        TMainForm::setDisplayText(text);
-    }
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption) override
-    {
-        if (popup && expiryUs < 0)
-            expiryUs = clock.nsecsElapsed() / 1000;
-        return popup ? 0 : TMainForm::PlaySoundFile(file, loop, popup, caption);
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,12 +27,29 @@ int main(int argc, char** argv)
     AppName = QStringLiteral("brevimo");
     Dialogs::setAnswererForTesting([](const Dialogs::Message&) {});
     SdlAudio audio;
-    WatchedForm form(audio);
+    Program program(audio);
+    TMainForm& form = program.window();
     form.show();
+
+    QElapsedTimer clock;
+    QList<QPair<qint64, QString>> changes; // microseconds since the start, text shown
+    qint64 expiryUs = -1;
+    const QLabel* display = form.findChild<QLabel*>(QStringLiteral("pnlView"));
+    QString shown = display->text();
+    QObject::connect(&program.controller(), &CountdownController::changed, &form, [&] {
+        if (clock.isValid() && display->text() != shown) {
+            shown = display->text();
+            changes.append({clock.nsecsElapsed() / 1000, shown});
+        }
+    });
+    program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
+        if (expiryUs < 0)
+            expiryUs = clock.nsecsElapsed() / 1000;
+    });
 
     const int seconds = 60;
     QTimer::singleShot(500, &form, [&] {
-        form.clock.start();
+        clock.start();
         form.findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem2"))->click();
     });
     QTimer::singleShot(500 + seconds * 1000 + 1500, &app, &QCoreApplication::quit);
@@ -67,7 +60,7 @@ int main(int argc, char** argv)
     int skips = 0;
     QString previous;
     int k = 0;
-    for (const auto& [us, text] : std::as_const(form.changes)) {
+    for (const auto& [us, text] : std::as_const(changes)) {
         if (k > 0 && text == previous)
             ++skips;
         if (k >= seconds)
@@ -78,7 +71,7 @@ int main(int argc, char** argv)
     }
     std::printf("display changes: %d, repeated texts: %d\n", k, skips);
     std::printf("worst deviation of a display change from its second: %.2f ms\n", worst / 1000.0);
-    std::printf("expiry after %.3f s (due 60.000 s), deviation %.2f ms\n", form.expiryUs / 1e6,
-                (form.expiryUs - 60000000LL) / 1000.0);
+    std::printf("expiry after %.3f s (due 60.000 s), deviation %.2f ms\n", expiryUs / 1e6,
+                (expiryUs - 60000000LL) / 1000.0);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTime>
 
+#include <functional>
+
 // The outside effects that the countdown asks for: sound, power-off and the time of day.
 class ICountdownServices
 {
@@ -11,14 +13,19 @@ public:
 
     // Ends whatever sound plays and starts file; returns its channel, or 0 when nothing started.
     // With popup it also shows the alarm dialog and returns only when that is closed; ticks go on
-    // meanwhile.
-    virtual quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption) = 0;
+    // meanwhile. note, when not empty, is one more line of the dialog's text (and of the desktop
+    // notification).
+    virtual quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
+                                  const QString& note = QString()) = 0;
     // Stops the sounds of the four channel fields and sets them to 0.
     virtual void StopSound() = 0;
+    // Holds or lets go on the sound that plays; a new sound or StopSound lets go of a held one.
+    virtual void PauseSound(bool paused) = 0;
     // "Playing[position/length]" for a live channel, else empty.
     virtual QString GetPlayStatus(quint32 channel) = 0;
-    // Asks the system to power off; true when the request was accepted.
-    virtual bool ShutdownSystem(quint32 flags) = 0;
+    // Asks the system to power off and returns at once; done runs later, on this thread, with
+    // whether the request was accepted. done is never run from inside this call.
+    virtual void ShutdownSystem(quint32 flags, std::function<void(bool accepted)> done) = 0;
 
     virtual QTime currentTime() const = 0;
 };

@@ -5,7 +5,8 @@
 // Who raised an event. Handlers that are also called directly act only for their own control.
 enum class Sender { MainForm, Timer, TrackTimer, QuickTimer, QuickTask, TimerClear };
 
-enum class DisplayColor { Navy, Red };
+// Grey shows a paused countdown.
+enum class DisplayColor { Navy, Red, Grey };
 
 // What the countdown may do to the main window. The window implements it on its controls.
 class ICountdownView
@@ -28,9 +29,14 @@ public:
     virtual void clearQuickTimerSelection() = 0;
     virtual int quickTaskIndex() const = 0;
     virtual void clearQuickTaskSelection() = 0;
+    // Selects an item as if the user had chosen it, but raises no click.
+    virtual void selectQuickTimer(int index) = 0;
+    virtual void selectQuickTask(int index) = 0;
 
     virtual bool shutdownChecked() const = 0;
     virtual bool repeatChecked() const = 0;
+    virtual void setShutdownChecked(bool checked) = 0;
+    virtual void setRepeatChecked(bool checked) = 0;
 
     // The one-second tick. Enabling starts a fresh period.
     virtual bool timerEnabled() const = 0;

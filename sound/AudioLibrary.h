@@ -35,6 +35,8 @@ public:
     virtual bool channelPlay(quint32 handle) = 0;
     virtual bool channelStop(quint32 handle) = 0;
     virtual bool streamFree(quint32 handle) = 0;
+    // Holds the stream where it is, or lets it go on; playing another stream lets go of a held one.
+    virtual bool channelPause(quint32 handle, bool paused) = 0;
 
     // Length and position in bytes at the output format; -1 on failure.
     virtual qint64 channelGetLength(quint32 handle) = 0;

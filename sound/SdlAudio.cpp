@@ -246,6 +246,20 @@ bool SdlAudio::channelStop(quint32 handle)
     return true;
 }
 
+bool SdlAudio::channelPause(quint32 handle, bool paused)
+{
+    if (!stream(handle))
+        return false;
+    if (m_playing == handle) {
+        if (paused)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+    }
+    t_error = kOk;
+    return true;
+}
+
 bool SdlAudio::streamFree(quint32 handle)
 {
     if (!stream(handle))

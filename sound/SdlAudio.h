@@ -32,6 +32,7 @@ public:
     quint32 streamCreateFile(const QString& path, bool loop, bool autoFree) override;
     bool channelPlay(quint32 handle) override;
     bool channelStop(quint32 handle) override;
+    bool channelPause(quint32 handle, bool paused) override;
     bool streamFree(quint32 handle) override;
     qint64 channelGetLength(quint32 handle) override;
     qint64 channelGetPosition(quint32 handle) override;

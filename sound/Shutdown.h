@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Asks the operating system to power the machine off; flags are the Windows ExitWindowsEx flags
-// (the countdown passes power-off | force). Returns whether the request was accepted. Shows nothing
-// and returns quickly when the system refuses.
-bool ShutdownSystem(std::uint32_t flags);
+// (the countdown passes power-off | force). Returns at once and shows nothing; done runs later on
+// the calling (GUI) thread, never from inside this call, with whether the request was accepted.
+void ShutdownSystem(std::uint32_t flags, std::function<void(bool accepted)> done);

@@ -1,8 +1,13 @@
 #include "sound/Shutdown.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <windows.h>
 
-bool ShutdownSystem(std::uint32_t flags)
+namespace {
+
+bool exitWindows(std::uint32_t flags)
 {
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
@@ -16,4 +21,15 @@ bool ShutdownSystem(std::uint32_t flags)
         CloseHandle(token);
     }
     return ExitWindowsEx(flags, 0) != FALSE;
+}
+
+} // namespace
+
+// ExitWindowsEx only starts the shutdown and answers at once; the answer still comes later, as on
+// every system.
+void ShutdownSystem(std::uint32_t flags, std::function<void(bool accepted)> done)
+{
+    const bool accepted = exitWindows(flags);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done = std::move(done), accepted] { done(accepted); }, Qt::QueuedConnection);
 }

@@ -63,7 +63,13 @@ void SoundPlayer::ShowAudioError(const QString& text)
                           QLatin1Char(')'));
 }
 
-quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption)
+void SoundPlayer::PauseSound(bool paused)
+{
+    m_audio.channelPause(m_channels.sound_handle, paused);
+}
+
+quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
+                                   const QString& note)
 {
     if (!soundFileExists(file) || m_alarmShowing)
         return 0;
@@ -75,7 +81,10 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
         m_audio.channelPlay(m_channels.sound_handle);
         if (popup) {
             m_alarmShowing = true;
-            m_host.showAlarmDialog(alarmContentText(caption));
+            QString content = alarmContentText(caption);
+            if (!note.isEmpty())
+                content += QLatin1Char('\n') + note;
+            m_host.showAlarmDialog(content);
             m_alarmShowing = false;
             m_audio.channelStop(m_channels.sound_handle);
             m_audio.streamFree(m_channels.sound_handle);

@@ -30,7 +30,11 @@ public:
     // shows the alarm dialog and, once that is closed, stops the sound. Returns the channel created,
     // or 0 when the file does not exist, the library could not open it, or the alarm dialog is
     // already open (then nothing at all changes).
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption);
+    // note, when not empty, is one more line of the dialog's text.
+    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
+                          const QString& note = QString());
+    // Holds the sound that plays (sound_handle) or lets it go on.
+    void PauseSound(bool paused);
 
     bool AlarmShowing() const { return m_alarmShowing; }
 

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "common/AppPaths.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -28,7 +31,8 @@ class TestMainForm : public QObject
 
     QTemporaryDir dir;
     FakeAudioLibrary audio;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<Program> program;
+    TMainForm* form = nullptr;
     QList<Dialogs::Message> messages;
 
     template <typename T> T* child(const char* name) const
@@ -78,11 +82,16 @@ private slots:
         audio = FakeAudioLibrary();
         if (QByteArray(QTest::currentTestFunction()) == "audioInitFailure_isReported_windowWorksOn")
             audio.initWorks = false;
-        form = std::make_unique<TMainForm>(audio);
+        program = std::make_unique<Program>(audio);
+        form = &program->window();
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
     }
-    void cleanup() { form.reset(); }
+    void cleanup()
+    {
+        form = nullptr;
+        program.reset();
+    }
 
     void firstAppearance()
     {
@@ -127,7 +136,7 @@ private slots:
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
         QCOMPARE(displayColor(), QColor(255, 0, 0));
-        form->controller().timerTimer(Sender::Timer);
+        program->controller().timerTimer(Sender::Timer);
         QCOMPARE(display(), QStringLiteral("00:00:13"));
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:13"));
@@ -142,10 +151,10 @@ private slots:
         QTest::keyPress(track, Qt::Key_PageUp);
         QTest::keyPress(track, Qt::Key_PageUp);
         QCOMPARE(track->value(), 20);
-        QCOMPARE(form->controller().remaining, -1); // still held
-        QVERIFY(form->controller().SLIDESETTING);
+        QCOMPARE(program->controller().remaining, -1); // still held
+        QVERIFY(program->controller().SLIDESETTING);
         QTest::keyRelease(track, Qt::Key_PageUp);
-        QVERIFY(!form->controller().SLIDESETTING);
+        QVERIFY(!program->controller().SLIDESETTING);
         QCOMPARE(display(), QStringLiteral("00:19:59"));
     }
 
@@ -165,7 +174,7 @@ private slots:
         const QRect handle = track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track);
         QTest::mousePress(track, Qt::LeftButton, {}, handle.center());
         track->setSliderPosition(10); // the drag
-        QCOMPARE(form->controller().remaining, -1);
+        QCOMPARE(program->controller().remaining, -1);
         QTest::mouseRelease(track, Qt::LeftButton, {}, handle.center());
         QCOMPARE(track->value(), 10);
         QCOMPARE(events, (QStringList{"down", "changed", "changed", "up"}));
@@ -179,21 +188,51 @@ private slots:
         QVERIFY(preset(3)->isChecked());
         child<QToolButton>("btnTimerClear")->click();
         QVERIFY(!preset(3)->isChecked());
-        QCOMPARE(form->controller().remaining, -1);
+        QCOMPARE(program->controller().remaining, -1);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
     }
 
-    void quickTask_clickStartsIt()
+    void quickTask_onlyTheUsersChoiceStartsIt()
     {
-        child<QListWidget>("lstQuickTask")->setCurrentRow(1);
+        auto* list = child<QListWidget>("lstQuickTask");
+        auto clickRow = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        // Focus alone: Tab from "Repeat Alarm", Shift+Tab from "Options", the window activated.
+        child<QCheckBox>("chkAlarmRepeat")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        child<QPushButton>("btnOptions")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        form->activateWindow();
+        QCOMPARE(program->controller().remaining, -1);
+        QVERIFY(!program->controller().TaskMode);
+        QVERIFY(audio.calls.filter(QStringLiteral("create")).isEmpty());
+
+        clickRow(1);
         QCOMPARE(display(), QStringLiteral("00:17:59"));
-        QVERIFY(form->controller().TaskMode);
+        QVERIFY(program->controller().TaskMode);
+        QCOMPARE(program->controller().TaskIndex, 1);
+        program->controller().timerTimer(Sender::Timer);
+        QCOMPARE(display(), QStringLiteral("00:17:58"));
+        clickRow(1); // the chosen task again: restarts it
+        QCOMPARE(display(), QStringLiteral("00:17:59"));
+
+        QTest::keyClick(list, Qt::Key_Up); // a key that moves the selection chooses
+        QCOMPARE(program->controller().TaskIndex, 0);
+        QCOMPARE(display(), QStringLiteral("00:59:59"));
+        program->controller().timerTimer(Sender::Timer);
+        QTest::keyClick(list, Qt::Key_Return); // and one that confirms it
+        QCOMPARE(display(), QStringLiteral("00:59:59"));
+        QTest::keyClick(list, Qt::Key_Up); // nothing above: no choice
+        QCOMPARE(program->controller().TaskIndex, 0);
     }
 
     void errorInHandler_isShownAndProgramGoesOn()
     {
-        form->QuickTaskList.removeLast(); // the list box now shows one task too many
+        program->QuickTaskList.removeLast(); // the list box now shows one task too many
         auto* list = child<QListWidget>("lstQuickTask");
         const QRect item = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
@@ -201,7 +240,7 @@ private slots:
         QCOMPARE(messages[0].text, QStringLiteral("Range check error."));
         QCOMPARE(messages[0].title, QStringLiteral("Brevimo"));
         QCOMPARE(messages[0].icon, Dialogs::Icon::Error);
-        QCOMPARE(form->controller().TaskIndex, 1);
+        QCOMPARE(program->controller().TaskIndex, 1);
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
     }
@@ -214,12 +253,12 @@ private slots:
         QCOMPARE(messages[0].icon, Dialogs::Icon::None);
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
-        QCOMPARE(form->channels.sound_start, 0u);
+        QCOMPARE(program->channels.sound_start, 0u);
         QCOMPARE(audio.errorCode(), IAudioLibrary::kErrorInit);
         audio.initWorks = true; // a device has appeared: the next sound initialises again and plays
         preset(1)->click();
         QCOMPARE(audio.initCount, 2);
-        QVERIFY(form->channels.sound_start != 0u);
+        QVERIFY(program->channels.sound_start != 0u);
         QCOMPARE(messages.size(), 1);
     }
 
@@ -227,28 +266,83 @@ private slots:
     {
         child<QCheckBox>("chkAlarmRepeat")->setChecked(true);
         preset(0)->click();
-        QCOMPARE(form->channels.sound_start, 1u);
-        form->controller().remaining = 0; // the next tick of the timer expires
+        QCOMPARE(program->channels.sound_start, 1u);
+        program->controller().remaining = 0; // the next tick of the timer expires
         int dialogs = 0;
         QStringList shownBehind;
         QString status;
-        form->setAlarmDialogRunnerForTesting([&](QDialog& dialog) {
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog& dialog) {
             ++dialogs;
             QVERIFY(dialog.isModal());
-            QCOMPARE(form->controller().remaining, 14); // restarted before the alarm
+            QCOMPARE(program->controller().remaining, 14); // restarted before the alarm
             QTRY_COMPARE_WITH_TIMEOUT(display(), QStringLiteral("00:00:12"), 5000);
             shownBehind << display();
             status = child<TStatusBarEx>("statusbar")->panelText(1);
-            form->controller().remaining = 0; // a second expiry while this dialog is open
-            QTRY_COMPARE_WITH_TIMEOUT(form->controller().remaining, 14, 3000); // restarted again
-            QCOMPARE(form->channels.sound_alarm, 0u); // and its alarm started nothing
+            program->controller().remaining = 0; // a second expiry while this dialog is open
+            QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
+            QCOMPARE(program->channels.sound_alarm, 0u); // and its alarm started nothing
         });
         QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
         QCOMPARE(shownBehind, QStringList{"00:00:12"});
         QCOMPARE(status, QStringLiteral("Playing[00:00:00/00:00:10]")); // the alarm, still looping
         QCOMPARE(dialogs, 1);
-        QVERIFY(!form->player().AlarmShowing());
-        QVERIFY(audio.streams.isEmpty() || !audio.streams.contains(form->channels.sound_handle));
+        QVERIFY(!program->player().AlarmShowing());
+        QVERIFY(audio.streams.isEmpty() || !audio.streams.contains(program->channels.sound_handle));
+    }
+
+    void pause_byClickOrSpaceOnTheDisplay_greyPausedNoTick_resumeAfterAFullSecond()
+    {
+        auto* view = child<QLabel>("pnlView");
+        auto* status = child<TStatusBarEx>("statusbar");
+        QTest::mouseClick(view, Qt::LeftButton); // nothing runs: nothing to hold
+        QCOMPARE(program->controller().state(), CountdownState::Idle);
+        QCOMPARE(status->panelText(0), QString());
+
+        preset(3)->click();
+        QCOMPARE(form->windowTitle(), QStringLiteral("00:04:59 – Brevimo"));
+        const QString ends = QLocale::system().toString(QTime::currentTime().addSecs(300), QLocale::ShortFormat);
+        QCOMPARE(status->panelText(0), QStringLiteral("Ends %1").arg(ends));
+        QTest::mouseClick(view, Qt::LeftButton);
+        QCOMPARE(program->controller().state(), CountdownState::Paused);
+        QCOMPARE(displayColor(), QColor(128, 128, 128));
+        QCOMPARE(status->panelText(0), QStringLiteral("Paused"));
+        for (int i = 0; i < 3; ++i)
+            program->view().timerFired();
+        QTest::qWait(50);
+        QCOMPARE(display(), QStringLiteral("00:04:59"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("00:04:59 – Brevimo"));
+
+        view->setFocus();
+        program->view().timerFired(); // fired before the resume: must not count after it
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(program->controller().state(), CountdownState::Counting);
+        QCOMPARE(displayColor(), QColor(255, 0, 0));
+        QVERIFY(form->tickTimer().isActive());
+        QVERIFY(form->tickTimer().remainingTime() > 900); // the next second is a whole second away
+        QCoreApplication::processEvents();
+        QCOMPARE(display(), QStringLiteral("00:04:59"));
+        QVERIFY(status->panelText(0).startsWith(QStringLiteral("Ends ")));
+    }
+
+    void startBetweenTimerAndTick_staleTickDiscarded()
+    {
+        program->view().timerFired(); // the timer has fired; its tick waits in the queue
+        preset(0)->click();
+        QCOMPARE(display(), QStringLiteral("00:00:14"));
+        QCoreApplication::processEvents();
+        QCOMPARE(display(), QStringLiteral("00:00:14"));
+    }
+
+    void alarmDialog_takesThePlainCaption()
+    {
+        preset(0)->click();
+        QString caption;
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { caption = form->windowTitle(); });
+        QCOMPARE(form->windowTitle(), QStringLiteral("00:00:14 – Brevimo"));
+        program->controller().remaining = 0;
+        program->controller().timerTimer(Sender::Timer);
+        QCOMPARE(caption, QStringLiteral("Brevimo"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Brevimo"));
     }
 
     void errorText_dotRule_data()

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "fakes/FakeAudioLibrary.h"
@@ -38,7 +39,8 @@ private slots:
         QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
 
         FakeAudioLibrary audio;
-        TMainForm form(audio);
+        Program program(audio);
+        TMainForm& form = program.window();
         QCOMPARE(form.findChild<QGroupBox*>("grpQuickTimer")->title(), QStringLiteral("Schnelltimer"));
         QCOMPARE(form.findChild<QGroupBox*>("grpQuickTask")->title(), QStringLiteral("Schnellaufgabe"));
         QCOMPARE(form.findChild<QRadioButton*>("grpQuickTimerItem0")->text(), QStringLiteral("15 Sek"));

@@ -375,6 +375,188 @@ private slots:
         QCOMPARE(channels.sound_back, 100u);
         QCOMPARE(channels.sound_start, 0u);
     }
+    void commandStart_carriesTitle_repeatRestartsSameLength()
+    {
+        QVERIFY(!c->start(0));
+        QVERIFY(!c->start(CountdownController::kMaxCommandSeconds + 1));
+        QCOMPARE(c->state(), CountdownState::Idle);
+        QVERIFY(services.plays.isEmpty());
+
+        view.quickTimer = 3; // a preset still shown selected must not take over the repeat
+        view.repeat = true;
+        QVERIFY(c->start(90, QStringLiteral("Tea")));
+        QCOMPARE(view.quickTimer, -1);
+        QCOMPARE(view.displayText, QStringLiteral("00:01:29"));
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(c->length(), 90);
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+        QCOMPARE(c->endTime(), QTime(13, 15, 45));
+        tick(90);
+        QCOMPARE(services.plays.size(), 3); // start, restart's start, alarm
+        QCOMPARE(services.plays.last().caption, QStringLiteral("Tea"));
+        QVERIFY(services.plays.last().popup);
+        QCOMPARE(c->remaining, 89);
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+
+        view.repeat = false;
+        tick(90);
+        QCOMPARE(services.plays.last().caption, QStringLiteral("Tea"));
+        QCOMPARE(c->state(), CountdownState::Idle);
+        QCOMPARE(c->length(), 0);
+        QVERIFY(c->title().isEmpty());
+    }
+
+    void commandStarts_presetAndTask_likeTheUsersChoice()
+    {
+        QVERIFY(!c->startQuickTimer(10));
+        QVERIFY(!c->startQuickTask(2));
+        QVERIFY(c->startQuickTimer(3));
+        QCOMPARE(view.quickTimer, 3);
+        QCOMPARE(c->remaining, 299);
+        QVERIFY(c->startQuickTask(0));
+        QCOMPARE(view.quickTask, 0);
+        QVERIFY(c->TaskMode);
+        QCOMPARE(c->title(), QStringLiteral("Nap"));
+        QCOMPARE(c->length(), 600);
+        QCOMPARE(services.plays.last().file, QStringLiteral("/opt/brevimo/back.wav"));
+    }
+
+    void pause_holdsTheSecond_resumeGoesOnFromIt()
+    {
+        QVERIFY(!c->pause()); // nothing runs
+        choosePreset(0);
+        tick(4);
+        QCOMPARE(view.displayText, QStringLiteral("00:00:10"));
+        QVERIFY(c->pause());
+        QVERIFY(!c->pause());
+        QCOMPARE(c->state(), CountdownState::Paused);
+        QCOMPARE(view.displayColor, DisplayColor::Grey);
+        QCOMPARE(services.pauses, QList<bool>{true});
+        QVERIFY(c->endTime().isNull());
+        tick(100); // never counts, never expires
+        QCOMPARE(view.displayText, QStringLiteral("00:00:10"));
+        QCOMPARE(view.displayColor, DisplayColor::Grey);
+        QCOMPARE(services.plays.size(), 1);
+
+        view.timer = false; // shows that resume starts a fresh period
+        view.timer = true;
+        services.now = QTime(14, 0, 0);
+        QVERIFY(c->togglePause());
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(view.displayColor, DisplayColor::Red);
+        QCOMPARE(services.pauses, (QList<bool>{true, false}));
+        QCOMPARE(c->endTime(), QTime(14, 0, 11));
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("00:00:09"));
+    }
+
+    void pausedCountdown_endsByClearStartOrRemoval()
+    {
+        choosePreset(3);
+        QVERIFY(c->pause());
+        c->clear();
+        QCOMPARE(c->state(), CountdownState::Idle);
+        QCOMPARE(view.focusCount, 0); // a command leaves the focus alone
+
+        choosePreset(3);
+        QVERIFY(c->pause());
+        choosePreset(4);
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(services.pauses.last(), false);
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("00:09:58"));
+
+        chooseTask(0);
+        QVERIFY(c->pause());
+        c->taskRemoved(0);
+        QCOMPARE(c->state(), CountdownState::Idle);
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
+    }
+
+    void changed_announcesStatesAndSeconds()
+    {
+        QList<CountdownState> states;
+        connect(c.get(), &CountdownController::changed, this, [&] {
+            if (states.isEmpty() || states.last() != c->state())
+                states << c->state();
+        });
+        services.duringPlay = [&](const FakeCountdownServices::Play& play) {
+            if (play.popup)
+                QCOMPARE(c->state(), CountdownState::Alarm);
+        };
+        choosePreset(0);
+        QVERIFY(c->pause());
+        QVERIFY(c->resume());
+        tick(15);
+        QCOMPARE(states, (QList<CountdownState>{CountdownState::Counting, CountdownState::Paused,
+                                                CountdownState::Counting, CountdownState::Alarm,
+                                                CountdownState::Idle}));
+    }
+
+    void startWhileAlarmDialogOpen_survivesItsClosing()
+    {
+        chooseTask(1); // "Tea", time 0: expires inside its own start, no popup
+        tick();
+        view.quickTimer = -1;
+        choosePreset(0);
+        services.duringPlay = [&](const FakeCountdownServices::Play& play) {
+            if (!play.popup)
+                return;
+            services.duringPlay = nullptr;
+            QVERIFY(c->startQuickTask(0)); // from the tray, say, while the dialog is open
+        };
+        tick(15);
+        QVERIFY(c->TaskMode);
+        QCOMPARE(c->TaskIndex, 0);
+        QCOMPARE(view.quickTask, 0);
+        QCOMPARE(view.displayColor, DisplayColor::Red);
+        tick(600);
+        QCOMPARE(services.plays.last().caption, QStringLiteral("Nap")); // the task's own alarm
+        QVERIFY(!services.plays.last().loop);
+    }
+
+    void refusedPowerOff_soundsTheAlarmWithALine_acceptedStaysQuiet_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("refused") << false;
+        QTest::addRow("accepted") << true;
+    }
+    void refusedPowerOff_soundsTheAlarmWithALine_acceptedStaysQuiet()
+    {
+        QFETCH(bool, accepted);
+        view.shutdown = true;
+        chooseTask(0);
+        tick(600);
+        QCOMPARE(services.shutdowns, QList<quint32>{12});
+        QCOMPARE(services.plays.size(), 1); // nothing yet: the answer comes later
+        QCOMPARE(view.displayColor, DisplayColor::Red);
+        services.answerShutdown(accepted);
+        if (accepted) {
+            QCOMPARE(services.plays.size(), 1);
+            return;
+        }
+        QCOMPARE(services.plays.size(), 2);
+        const auto& alarm = services.plays.last();
+        QCOMPARE(alarm.file, QStringLiteral("/opt/brevimo/alarm.wav")); // the task's, fallen back
+        QVERIFY(alarm.popup); // shown even for a task without a popup: the user must learn of it
+        QCOMPARE(alarm.caption, QStringLiteral("Nap"));
+        QCOMPARE(alarm.note, QStringLiteral("The power-off was refused."));
+        QCOMPARE(view.displayColor, DisplayColor::Navy);
+        QCOMPARE(view.quickTask, -1);
+        QCOMPARE(c->state(), CountdownState::Idle);
+    }
+
+    void failureInsideStart_leavesTheClockRunning()
+    {
+        services.duringPlay = [](const FakeCountdownServices::Play&) { throw AppError("broken"); };
+        view.quickTimer = 0;
+        QVERIFY_THROWS_EXCEPTION(AppError, c->grpQuickTimerClick(Sender::QuickTimer));
+        QVERIFY(view.timer);
+        services.duringPlay = nullptr;
+        choosePreset(1);
+        QCOMPARE(view.displayText, QStringLiteral("00:00:29"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCountdownController)

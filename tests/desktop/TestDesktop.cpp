@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "desktop/TrayIcon.h"
 #include "fakes/DBusMock.h"
@@ -48,12 +49,14 @@ class TestDesktop : public QObject
     const QString logind = QStringLiteral("org.freedesktop.login1");
     const QString notifications = QStringLiteral("org.freedesktop.Notifications");
 
-    std::unique_ptr<TMainForm> makeForm(bool tray)
+    std::unique_ptr<Program> makeProgram(bool tray)
     {
         audio = FakeAudioLibrary();
-        auto form = std::make_unique<TMainForm>(audio, nullptr, tray);
-        form->setAlarmDialogRunnerForTesting([](QDialog&) {});
-        return form;
+        Program::Options options;
+        options.tray = tray;
+        auto program = std::make_unique<Program>(audio, options);
+        program->alarmHost().setAlarmDialogRunnerForTesting([](QDialog&) {});
+        return program;
     }
     QList<QVariantList> inhibitors() const
     {
@@ -93,9 +96,10 @@ private slots:
 
     void alarm_notifies_andActivatingRaisesTheWindow()
     {
-        auto form = makeForm(false);
-        form->controller().remaining = 0;
-        form->controller().timerTimer(Sender::Timer);
+        auto program = makeProgram(false);
+        TMainForm* form = &program->window();
+        program->controller().remaining = 0;
+        program->controller().timerTimer(Sender::Timer);
         QList<QVariantList> calls;
         QTRY_VERIFY((calls = g_bus->calls(notifications, "/org/freedesktop/Notifications", "Notify")).size() == 1);
         const QVariantList& args = calls[0];
@@ -105,7 +109,7 @@ private slots:
         QVERIFY(args[5].toStringList().contains(QStringLiteral("default")));
 
         QVERIFY(!form->isVisible());
-        QSignalSpy activated(&form->notifier(), &TNotifier::activated);
+        QSignalSpy activated(&program->notifier(), &TNotifier::activated);
         QDBusInterface mock(notifications, QStringLiteral("/org/freedesktop/Notifications"),
                             QStringLiteral("org.freedesktop.DBus.Mock"), g_bus->connection());
         const QDBusMessage emitted = mock.call(QStringLiteral("EmitSignal"), notifications, QStringLiteral("ActionInvoked"),
@@ -117,11 +121,12 @@ private slots:
 
     void countdown_holdsIdleInhibitor_untilCleared()
     {
-        auto form = makeForm(false);
+        auto program = makeProgram(false);
+        TMainForm* form = &program->window();
         QCOMPARE(inhibitors().size(), 0);
         form->findChild<QRadioButton*>("grpQuickTimerItem3")->click();
         QTRY_COMPARE(inhibitors(), (QList<QVariantList>{{"idle", "Brevimo", "Countdown running", "block"}}));
-        form->controller().timerTimer(Sender::Timer);
+        program->controller().timerTimer(Sender::Timer);
         QCOMPARE(inhibitors().size(), 1); // one lock for the whole countdown
         form->findChild<QToolButton*>("btnTimerClear")->click();
         QTRY_COMPARE(inhibitors().size(), 0);
@@ -129,23 +134,26 @@ private slots:
 
     void singleAlarm_releasesInhibitor()
     {
-        auto form = makeForm(false);
+        auto program = makeProgram(false);
+        TMainForm* form = &program->window();
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         QTRY_COMPARE(inhibitors().size(), 1);
-        form->controller().remaining = 0; // the next tick of the window's timer is the expiry
+        program->controller().remaining = 0; // the next tick of the window's timer is the expiry
         QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
-        QCOMPARE(form->controller().remaining, -1);
+        QCOMPARE(program->controller().remaining, -1);
     }
 
     void tray_tooltipAndMenu()
     {
-        auto form = makeForm(true);
-        TTrayIcon* tray = form->trayIcon();
+        auto program = makeProgram(true);
+        TMainForm* form = &program->window();
+        TTrayIcon* tray = program->trayIcon();
         QVERIFY(tray);
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
         form->findChild<QRadioButton*>("grpQuickTimerItem3")->click();
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo\n00:04:59 left"));
-        form->findChild<QListWidget*>("lstQuickTask")->setCurrentRow(0);
+        auto* list = form->findChild<QListWidget*>("lstQuickTask");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo\nTake a Nap: 00:59:59 left"));
 
         emit tray->menu()->aboutToShow();
@@ -156,17 +164,18 @@ private slots:
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo\nCooking Rice: 00:17:59 left"));
         findAction(tray->menu(), QStringLiteral("Clear Countdown"))->trigger();
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
-        QCOMPARE(form->controller().remaining, -1);
+        QCOMPARE(program->controller().remaining, -1);
     }
 
     void accessibility_namesAndDescriptions_fixedWhileCounting()
     {
-        auto form = makeForm(false);
+        auto program = makeProgram(false);
+        TMainForm* form = &program->window();
         QLabel* view = form->findChild<QLabel*>("pnlView");
         form->findChild<QRadioButton*>("grpQuickTimerItem3")->click();
         // A fixed accessible name keeps the label from announcing each new second as a name change.
         const QString name = view->accessibleName();
-        form->controller().timerTimer(Sender::Timer);
+        program->controller().timerTimer(Sender::Timer);
         QCOMPARE(view->accessibleName(), name);
         QCOMPARE(name, QStringLiteral("Countdown display"));
         for (const char* control : {"pnlView", "trackTimer", "btnTimerClear"}) {
@@ -179,12 +188,13 @@ private slots:
     void withoutServices_nothingFails()
     {
         g_bus->killTemplates();
-        auto form = makeForm(false);
+        auto program = makeProgram(false);
+        TMainForm* form = &program->window();
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
-        form->controller().remaining = 0;
-        form->controller().timerTimer(Sender::Timer);
+        program->controller().remaining = 0;
+        program->controller().timerTimer(Sender::Timer);
         QTest::qWait(200);
-        QCOMPARE(form->controller().remaining, -1);
+        QCOMPARE(program->controller().remaining, -1);
     }
 };
 

@@ -59,6 +59,11 @@ public:
     {
         return op(QStringLiteral("stop"), h, [&](Stream& s) { s.playing = false; });
     }
+    bool channelPause(quint32 h, bool paused) override
+    {
+        return op(paused ? QStringLiteral("pause") : QStringLiteral("resume"), h,
+                  [&](Stream& s) { s.playing = !paused; });
+    }
     bool streamFree(quint32 h) override
     {
         const bool ok = op(QStringLiteral("free"), h, [](Stream&) {});

@@ -16,32 +16,44 @@ public:
         bool loop = false;
         bool popup = false;
         QString caption;
+        QString note;
     };
 
     QList<Play> plays;
     QList<quint32> shutdowns;
+    // The answers still owed to power-off requests, oldest first.
+    QList<std::function<void(bool)>> pendingShutdowns;
+    QList<bool> pauses;
     int stopCount = 0;
     quint32 nextChannel = 100;
     QTime now = QTime(13, 14, 15);
     // Runs inside PlaySoundFile, as the ticks that a modal alarm dialog lets through would.
     std::function<void(const Play&)> duringPlay;
 
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption) override
+    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
+                          const QString& note) override
     {
-        plays.append({file, loop, popup, caption});
+        plays.append({file, loop, popup, caption, note});
         if (duringPlay)
             duringPlay(plays.last());
         return nextChannel++;
     }
     void StopSound() override { ++stopCount; }
+    void PauseSound(bool paused) override { pauses.append(paused); }
     QString GetPlayStatus(quint32 channel) override
     {
         return channel == 0 ? QString() : QStringLiteral("status %1").arg(channel);
     }
-    bool ShutdownSystem(quint32 flags) override
+    void ShutdownSystem(quint32 flags, std::function<void(bool)> done) override
     {
         shutdowns.append(flags);
-        return false;
+        pendingShutdowns.append(std::move(done));
+    }
+    // Answers the oldest power-off request.
+    void answerShutdown(bool accepted)
+    {
+        if (!pendingShutdowns.isEmpty())
+            pendingShutdowns.takeFirst()(accepted);
     }
     QTime currentTime() const override { return now; }
 };

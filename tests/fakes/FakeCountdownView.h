@@ -44,8 +44,12 @@ public:
     void clearQuickTimerSelection() override { quickTimer = -1; }
     int quickTaskIndex() const override { return quickTask; }
     void clearQuickTaskSelection() override { quickTask = -1; }
+    void selectQuickTimer(int index) override { quickTimer = index; }
+    void selectQuickTask(int index) override { quickTask = index; }
     bool shutdownChecked() const override { return shutdown; }
     bool repeatChecked() const override { return repeat; }
+    void setShutdownChecked(bool checked) override { shutdown = checked; }
+    void setRepeatChecked(bool checked) override { repeat = checked; }
     bool timerEnabled() const override { return timer; }
     void setTimerEnabled(bool enabled) override { timer = enabled; }
     bool windowVisible() const override { return visible; }

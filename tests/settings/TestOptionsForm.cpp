@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "fakes/Files.h"
 #include "fakes/Tasks.h"
@@ -37,7 +38,8 @@ class TestOptionsForm : public QObject
     QTemporaryDir dir;
     FakeAudioLibrary audio;
     FakeFileChooser files;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<Program> program;
+    TMainForm* form = nullptr;
     std::unique_ptr<TOptionsForm> options;
     QList<Dialogs::Message> messages;
 
@@ -101,16 +103,18 @@ private slots:
                  "Task_0=Zebra|300|z.mp3|-1|0|zz.ogg|0\nTask_1=apple|5415||0|-1||-1\nTask_2=Mango|86399||0|0||0\n");
         messages.clear();
         files = FakeFileChooser();
-        form = std::make_unique<TMainForm>(audio);
-        options = std::make_unique<TOptionsForm>(*form, files, form.get());
-        form->setOptionsForm(options.get());
+        program = std::make_unique<Program>(audio);
+        form = &program->window();
+        options = std::make_unique<TOptionsForm>(program->tasks(), files, form);
+        program->tasks().setOptionsForm(options.get());
         form->move(120, 150); // room all round for the dialog to be centred on it
         form->show();
     }
     void cleanup()
     {
         options.reset();
-        form.reset();
+        form = nullptr;
+        program.reset();
     }
 
     void layout_namesSizeAndTabOrder()
@@ -171,16 +175,16 @@ private slots:
     {
         QFETCH(int, seconds);
         QFETCH(QTime, shown);
-        form->QuickTaskList[0].Time = seconds;
+        program->QuickTaskList[0].Time = seconds;
         runDialog(
             [&] {
                 QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), shown);
-                QCOMPARE(form->QuickTaskList[0].Time, seconds); // showing it changes nothing
+                QCOMPARE(program->QuickTaskList[0].Time, seconds); // showing it changes nothing
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(0);
-                QCOMPARE(form->QuickTaskList[0].Time, seconds);
+                QCOMPARE(program->QuickTaskList[0].Time, seconds);
                 opt<QTimeEdit>("dtpTaskTimer")->setTime(QTime(1, 30, 15));
-                QCOMPARE(form->QuickTaskList[0].Time, 5415);
+                QCOMPARE(program->QuickTaskList[0].Time, 5415);
             },
             false);
     }
@@ -198,11 +202,11 @@ private slots:
                 QCOMPARE(caption->text(), QStringLiteral("App"));
                 QCOMPARE(list->item(1)->text(), QStringLiteral("App"));
                 QCOMPARE(list->currentRow(), 1);
-                QCOMPARE(form->QuickTaskList[1].Caption, QStringLiteral("App"));
+                QCOMPARE(program->QuickTaskList[1].Caption, QStringLiteral("App"));
                 QApplication::clipboard()->setText(QStringLiteral("le|pie\nsweet"));
                 caption->end(false);
                 caption->paste();
-                QCOMPARE(form->QuickTaskList[1].Caption, QStringLiteral("Applepiesweet"));
+                QCOMPARE(program->QuickTaskList[1].Caption, QStringLiteral("Applepiesweet"));
                 // Its selection survives leaving and entering it with the keyboard.
                 caption->setSelection(0, 3);
                 QTest::keyClick(caption, Qt::Key_Tab);
@@ -221,7 +225,7 @@ private slots:
                 QCOMPARE(listTexts(list).last(), QStringLiteral("New Task"));
                 QCOMPARE(list->currentRow(), 1);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("apple"));
-                const TQuickTaskInfo added = form->QuickTaskList.last();
+                const TQuickTaskInfo added = program->QuickTaskList.last();
                 QCOMPARE(added, quickTask(QStringLiteral("New Task"), 300));
             },
             false);
@@ -247,23 +251,23 @@ private slots:
                 list->setCurrentRow(removed);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
                 QCOMPARE(list->count(), 2);
-                QCOMPARE(form->QuickTaskList.size(), 2);
+                QCOMPARE(program->QuickTaskList.size(), 2);
                 QCOMPARE(list->currentRow(), selectedAfter);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), captionAfter);
                 for (int i = 0; i < 2; ++i)
-                    QCOMPARE(list->item(i)->text(), form->QuickTaskList[i].Caption);
+                    QCOMPARE(list->item(i)->text(), program->QuickTaskList[i].Caption);
             },
             false);
     }
 
     void removeLastTask_emptiesAndDisablesPanel_removeWithoutSelectionDoesNothing()
     {
-        form->QuickTaskList.resize(1);
+        program->QuickTaskList.resize(1);
         runDialog(
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
-                QVERIFY(form->QuickTaskList.isEmpty());
+                QVERIFY(program->QuickTaskList.isEmpty());
                 QVERIFY(!opt<QWidget>("pnlTaskDetail")->isEnabled());
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QString());
                 QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), QTime(0, 0, 0));
@@ -271,7 +275,7 @@ private slots:
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
                 QCOMPARE(list->currentRow(), -1);
                 opt<QToolButton>("btnQuickTaskRemove")->click();
-                QCOMPARE(form->QuickTaskList.size(), 1);
+                QCOMPARE(program->QuickTaskList.size(), 1);
             },
             false);
     }
@@ -292,7 +296,7 @@ private slots:
             },
             false);
         QCOMPARE(listTexts(mainList()), (QStringList{"Zebra", "apple", "Mango"}));
-        QCOMPARE(form->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
+        QCOMPARE(program->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
         QVERIFY(SoundPlayBG);
         QCOMPARE(SoundStart, QStringLiteral("start.wav"));
         QCOMPARE(mainList()->currentRow(), 2);
@@ -313,7 +317,7 @@ private slots:
             });
             form->btnOptionsClick();
             QVERIFY(ran);
-            QCOMPARE(form->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
+            QCOMPARE(program->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
         }
     }
 
@@ -390,15 +394,16 @@ private slots:
                 QCOMPARE(files.asked[0].title, QStringLiteral("Select Sound File"));
                 QCOMPARE(files.asked[0].filter, QStringLiteral("Sound Files(*.wav;*.mp3;*.ogg)"));
                 QCOMPARE(opt<QLineEdit>("edTaskSound")->text(), stored);
-                QCOMPARE(form->QuickTaskList[0].Sound, stored);
+                QCOMPARE(program->QuickTaskList[0].Sound, stored);
             },
             false);
     }
 
     void countdownRunsBehindTheDialog_andFollowsItsTask()
     {
-        mainList()->setCurrentRow(0); // Zebra, 300 s
-        QCOMPARE(form->controller().TaskIndex, 0);
+        QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {},
+                          mainList()->visualItemRect(mainList()->item(0)).center()); // Zebra, 300 s
+        QCOMPARE(program->controller().TaskIndex, 0);
         const QString before = form->findChild<QLabel*>(QStringLiteral("pnlView"))->text();
         runDialog(
             [&] {
@@ -408,15 +413,15 @@ private slots:
             },
             true);
         // Sorted: apple, Mango, New Task, Zebra
-        QCOMPARE(form->controller().TaskIndex, 3);
-        QVERIFY(form->controller().TaskMode);
+        QCOMPARE(program->controller().TaskIndex, 3);
+        QVERIFY(program->controller().TaskMode);
 
         runDialog(
             [&] {
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(3);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
-                QVERIFY(!form->controller().TaskMode); // its task is gone: the countdown ended
-                QCOMPARE(form->controller().remaining, -1);
+                QVERIFY(!program->controller().TaskMode); // its task is gone: the countdown ended
+                QCOMPARE(program->controller().remaining, -1);
             },
             true);
     }

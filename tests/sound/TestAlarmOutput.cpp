@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "sound/SdlAudio.h"
 
@@ -30,14 +31,15 @@ private slots:
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
         {
             auto audio = std::make_unique<SdlAudio>();
-            TMainForm form(*audio);
+            Program program(*audio);
+        TMainForm& form = program.window();
             int dialogs = 0;
-            form.setAlarmDialogRunnerForTesting([&](QDialog&) {
+            program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
                 ++dialogs;
                 QTest::qWait(600);
             });
-            form.controller().remaining = 0;
-            form.controller().timerTimer(Sender::Timer);
+            program.controller().remaining = 0;
+            program.controller().timerTimer(Sender::Timer);
             QCOMPARE(dialogs, 1);
         } // the device is closed and the file complete
 

@@ -1,17 +1,21 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "fakes/DBusMock.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "sound/Shutdown.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <optional>
 
 // Power-off through systemd-logind, against python-dbusmock's logind template on a private bus.
 class TestShutdown : public QObject
@@ -24,34 +28,49 @@ class TestShutdown : public QObject
 
     QList<QVariantList> powerOffs() const { return bus.calls(logind, path, QStringLiteral("PowerOff")); }
 
+    // The request answers later, never from inside the call.
+    static bool requestPowerOff()
+    {
+        std::optional<bool> answer;
+        ShutdownSystem(12, [&answer](bool accepted) { answer = accepted; });
+        if (answer.has_value())
+            qFatal("answered from inside the call");
+        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000))
+            qFatal("no answer");
+        return *answer;
+    }
+    void denyPowerOff(const QString& code)
+    {
+        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"),
+                              QStringLiteral("b"), QString(), code));
+    }
+
 private slots:
     void noBus_refused()
     {
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/brevimo-test-bus");
-        QVERIFY(!ShutdownSystem(12));
+        QVERIFY(!requestPowerOff());
     }
 
     void serviceUnknown_refused()
     {
         QVERIFY(bus.start());
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
-        QVERIFY(!ShutdownSystem(12));
+        QVERIFY(!requestPowerOff());
     }
 
     void powerOff_calledOnce_notInteractive()
     {
         QVERIFY(bus.startTemplate(QStringLiteral("logind"), logind, "--system"));
-        QVERIFY(ShutdownSystem(12));
+        QVERIFY(requestPowerOff());
         QCOMPARE(powerOffs(), (QList<QVariantList>{{false}}));
     }
 
     void accessDenied_refused()
     {
-        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"),
-                              QStringLiteral("b"), QString(),
-                              QStringLiteral("raise dbus.exceptions.DBusException('Interactive authentication "
-                                             "required.', name='org.freedesktop.DBus.Error.AccessDenied')")));
-        QVERIFY(!ShutdownSystem(12));
+        denyPowerOff(QStringLiteral("raise dbus.exceptions.DBusException('Interactive authentication "
+                                    "required.', name='org.freedesktop.DBus.Error.AccessDenied')"));
+        QVERIFY(!requestPowerOff());
     }
 
     void expiringPresetWithShutdown_oneRequest_noAlarm_displayRed()
@@ -67,18 +86,53 @@ private slots:
         }
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
         FakeAudioLibrary audio;
-        TMainForm form(audio);
+        Program program(audio);
+        TMainForm& form = program.window();
         int alarms = 0;
-        form.setAlarmDialogRunnerForTesting([&](QDialog&) { ++alarms; });
+        program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { ++alarms; });
         form.findChild<QCheckBox*>("chkAlarmShutdown")->setChecked(true);
         form.findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         for (int i = 0; i < 16; ++i)
-            form.controller().timerTimer(Sender::Timer);
-        QCOMPARE(powerOffs(), (QList<QVariantList>{{false}}));
+            program.controller().timerTimer(Sender::Timer);
+        QTRY_COMPARE_WITH_TIMEOUT(powerOffs(), (QList<QVariantList>{{false}}), 10000);
+        QTest::qWait(200); // an accepted request has answered by now; it must sound nothing
         QCOMPARE(alarms, 0);
         QCOMPARE(audio.calls.filter(QStringLiteral("create alarm")).size(), 0);
         const QLabel* view = form.findChild<QLabel*>("pnlView");
         QCOMPARE(view->palette().color(view->foregroundRole()), QColor(255, 0, 0));
+    }
+
+    void refusedPowerOff_alarmAndDialogWithALine_windowNotBlocked()
+    {
+        bus.killTemplates();
+        QVERIFY(bus.startTemplate(QStringLiteral("logind"), logind, "--system"));
+        // polkit thinks for a while, then says no
+        denyPowerOff(QStringLiteral("import time; time.sleep(1.5); raise dbus.exceptions.DBusException('Denied', "
+                                    "name='org.freedesktop.DBus.Error.AccessDenied')"));
+        QTemporaryDir dir;
+        AppPath = dir.path() + QLatin1Char('/');
+        AppName = QStringLiteral("brevimo");
+        for (const char* name : {"start.wav", "alarm.wav"}) {
+            QFile f(AppPath + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FakeAudioLibrary audio;
+        Program program(audio);
+        QStringList shown;
+        program.alarmHost().setAlarmDialogRunnerForTesting(
+            [&](QDialog& dialog) { shown << dialog.findChild<QLabel*>(QStringLiteral("lblContent"))->text(); });
+        program.window().findChild<QCheckBox*>("chkAlarmShutdown")->setChecked(true);
+        program.window().findChild<QRadioButton*>("grpQuickTimerItem0")->click();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 15; ++i)
+            program.controller().timerTimer(Sender::Timer);
+        QVERIFY(clock.elapsed() < 1000); // the expiry did not wait for polkit
+        QVERIFY(shown.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 15000);
+        QCOMPARE(shown[0], QStringLiteral("Timer Expires!\nThe power-off was refused."));
+        QCOMPARE(audio.calls.filter(QStringLiteral("create alarm.wav loop")).size(), 1);
+        QCOMPARE(powerOffs().size(), 1);
     }
 
     void cleanupTestCase() { bus.stop(); }

@@ -1,0 +1,47 @@
+#include "app/DesktopSync.h"
+
+#include "app/MainForm.h"
+#include "common/QuickTask.h"
+#include "countdown/CountdownController.h"
+#include "desktop/IdleInhibitor.h"
+#include "desktop/TrayIcon.h"
+
+DesktopSync::DesktopSync(CountdownController& controller, TMainForm& window, const TQuickTaskList& tasks,
+                         TIdleInhibitor& inhibitor, bool withTray, QObject* parent)
+    : QObject(parent), m_controller(controller), m_inhibitor(inhibitor)
+{
+    if (withTray) {
+        CountdownController& c = controller;
+        TTrayIcon::Actions actions;
+        actions.toggleWindow = [&window] {
+            if (window.isVisible() && !window.isMinimized())
+                window.hide();
+            else
+                window.raiseWindow();
+        };
+        actions.windowShown = [&window] { return window.isVisible() && !window.isMinimized(); };
+        actions.startQuickTimer = [&c](int i) { TMainForm::runHandler([&c, i] { c.startQuickTimer(i); }); };
+        actions.startQuickTask = [&c](int i) { TMainForm::runHandler([&c, i] { c.startQuickTask(i); }); };
+        actions.quickTasks = [&tasks] {
+            QStringList captions;
+            for (const TQuickTaskInfo& task : tasks)
+                captions << task.Caption;
+            return captions;
+        };
+        actions.clear = [&c] { TMainForm::runHandler([&c] { c.clear(); }); };
+        m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
+    }
+    connect(&controller, &CountdownController::changed, this, &DesktopSync::sync);
+}
+
+DesktopSync::~DesktopSync() = default;
+
+void DesktopSync::sync()
+{
+    const CountdownState state = m_controller.state();
+    const bool running = state == CountdownState::Counting || state == CountdownState::Paused;
+    // A held countdown cannot expire: the machine may sleep meanwhile.
+    m_inhibitor.setHeld(state == CountdownState::Counting);
+    if (m_tray)
+        m_tray->update(running ? m_controller.secondsLeft() : -1, m_controller.length(), m_controller.title());
+}

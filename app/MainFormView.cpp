@@ -1,0 +1,213 @@
+#include "app/MainFormView.h"
+
+#include "app/MainForm.h"
+#include "app/StatusBarEx.h"
+#include "app/TrackBarEx.h"
+#include "common/DurationText.h"
+#include "common/Gettext.h"
+#include "countdown/CountdownController.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QSignalBlocker>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kNavy(0, 0, 128);
+const QColor kGrey(128, 128, 128);
+
+} // namespace
+
+MainFormView::MainFormView(TMainForm& window, QObject* parent) : QObject(parent), m_window(window) {}
+
+void MainFormView::attach(CountdownController& controller)
+{
+    m_controller = &controller;
+    connect(&m_window.timer, &QTimer::timeout, this, &MainFormView::timerFired);
+    connect(&controller, &CountdownController::changed, this, &MainFormView::showState);
+}
+
+void MainFormView::timerFired()
+{
+    const quint64 period = m_period;
+    QMetaObject::invokeMethod(
+        this,
+        [this, period] {
+            if (period != m_period || !m_controller)
+                return; // the timer was restarted since this tick fired
+            CountdownController& c = *m_controller;
+            TMainForm::runHandler([&c] { c.timerTimer(Sender::Timer); });
+        },
+        Qt::QueuedConnection);
+}
+
+void MainFormView::showState()
+{
+    const CountdownController& c = *m_controller;
+    const QString name = QGuiApplication::applicationDisplayName();
+    QString title = name;
+    QString info;
+    switch (c.state()) {
+    case CountdownState::Counting:
+        title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
+        if (c.endTime().isValid())
+            info = gnugettext::format(gnugettext::gettext("Ends %s"),
+                                      {QLocale::system().toString(c.endTime(), QLocale::ShortFormat)});
+        break;
+    case CountdownState::Paused:
+        title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
+        info = gnugettext::gettext("Paused");
+        break;
+    case CountdownState::Idle:
+    case CountdownState::Alarm: // the alarm dialog takes the plain caption
+        break;
+    }
+    if (m_window.windowTitle() != title)
+        m_window.setWindowTitle(title);
+    m_window.statusbar->setPanelText(0, info);
+}
+
+void MainFormView::setDisplayText(const QString& text)
+{
+    QLabel* view = m_window.pnlView;
+    if (view->text() == text)
+        return;
+    const bool sameLength = view->text().size() == text.size();
+    view->setText(text);
+    if (!sameLength)
+        m_window.fitDisplayFont();
+}
+
+void MainFormView::setDisplayColor(DisplayColor color)
+{
+    QLabel* view = m_window.pnlView;
+    QPalette palette = view->palette();
+    const QColor wanted = color == DisplayColor::Red ? kRed : color == DisplayColor::Grey ? kGrey : kNavy;
+    if (palette.color(QPalette::WindowText) == wanted)
+        return;
+    palette.setColor(QPalette::WindowText, wanted);
+    view->setPalette(palette);
+}
+
+int MainFormView::trackPosition() const
+{
+    return m_window.trackTimer->value();
+}
+
+void MainFormView::setTrackPosition(int position)
+{
+    m_window.trackTimer->setValue(position);
+}
+
+void MainFormView::setTrackSelStart(int position)
+{
+    m_window.trackTimer->setSelStart(position);
+}
+
+void MainFormView::setTrackSelEnd(int position)
+{
+    m_window.trackTimer->setSelEnd(position);
+}
+
+int MainFormView::quickTimerIndex() const
+{
+    return m_window.grpQuickTimerItems->checkedId();
+}
+
+void MainFormView::clearQuickTimerSelection()
+{
+    QButtonGroup* group = m_window.grpQuickTimerItems;
+    QAbstractButton* checked = group->checkedButton();
+    if (!checked)
+        return;
+    const QSignalBlocker blocker(group);
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
+}
+
+int MainFormView::quickTaskIndex() const
+{
+    return m_window.selectedTaskRow();
+}
+
+void MainFormView::clearQuickTaskSelection()
+{
+    m_window.selectTaskRow(-1);
+}
+
+void MainFormView::selectQuickTimer(int index)
+{
+    QAbstractButton* button = m_window.grpQuickTimerItems->button(index);
+    if (!button)
+        return;
+    const QSignalBlocker blocker(m_window.grpQuickTimerItems);
+    button->setChecked(true);
+}
+
+void MainFormView::selectQuickTask(int index)
+{
+    m_window.selectTaskRow(index);
+}
+
+bool MainFormView::shutdownChecked() const
+{
+    return m_window.chkAlarmShutdown->isChecked();
+}
+
+bool MainFormView::repeatChecked() const
+{
+    return m_window.chkAlarmRepeat->isChecked();
+}
+
+void MainFormView::setShutdownChecked(bool checked)
+{
+    m_window.chkAlarmShutdown->setChecked(checked);
+}
+
+void MainFormView::setRepeatChecked(bool checked)
+{
+    m_window.chkAlarmRepeat->setChecked(checked);
+}
+
+bool MainFormView::timerEnabled() const
+{
+    return m_window.timer.isActive();
+}
+
+void MainFormView::setTimerEnabled(bool enabled)
+{
+    ++m_period;
+    if (enabled && !m_window.m_closed)
+        m_window.timer.start();
+    else
+        m_window.timer.stop();
+}
+
+bool MainFormView::windowVisible() const
+{
+    return m_window.isVisible();
+}
+
+void MainFormView::makeDisplayFocusedControl()
+{
+    m_window.pnlView->setFocus(Qt::OtherFocusReason);
+}
+
+void MainFormView::focusDisplay()
+{
+    m_window.pnlView->setFocus(Qt::OtherFocusReason);
+    if (!m_window.isActiveWindow())
+        m_window.activateWindow();
+}
+
+void MainFormView::setStatusText(const QString& text)
+{
+    m_window.statusbar->setPanelText(1, text);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "countdown/CountdownView.h"
+
+#include <QObject>
+
+class CountdownController;
+class TMainForm;
+
+// The countdown's view of the main window: the display, the track bar, the selections, the two
+// boxes, the status bar and the tick. It also shows the countdown's state where users look: the
+// time left in the window title, "Paused" or the end time in the status bar's first panel.
+//
+// The tick: the window's timer fires, and the controller's tick runs from a queued call, so that the
+// timer can fire again while a tick waits in a modal dialog. A restart of the timer discards a tick
+// that has fired but not yet run, so that a fresh start never sees a stale second.
+class MainFormView : public QObject, public ICountdownView
+{
+    Q_OBJECT
+public:
+    explicit MainFormView(TMainForm& window, QObject* parent = nullptr);
+
+    // Starts delivering ticks to controller and following its state.
+    void attach(CountdownController& controller);
+    // The timer has fired: queues one tick. Public so that a test can fire it at a chosen moment.
+    void timerFired();
+
+    void setDisplayText(const QString& text) override;
+    void setDisplayColor(DisplayColor color) override;
+    int trackPosition() const override;
+    void setTrackPosition(int position) override;
+    void setTrackSelStart(int position) override;
+    void setTrackSelEnd(int position) override;
+    int quickTimerIndex() const override;
+    void clearQuickTimerSelection() override;
+    int quickTaskIndex() const override;
+    void clearQuickTaskSelection() override;
+    void selectQuickTimer(int index) override;
+    void selectQuickTask(int index) override;
+    bool shutdownChecked() const override;
+    bool repeatChecked() const override;
+    void setShutdownChecked(bool checked) override;
+    void setRepeatChecked(bool checked) override;
+    bool timerEnabled() const override;
+    void setTimerEnabled(bool enabled) override;
+    bool windowVisible() const override;
+    void makeDisplayFocusedControl() override;
+    void focusDisplay() override;
+    void setStatusText(const QString& text) override;
+
+private:
+    void showState();
+
+    TMainForm& m_window;
+    CountdownController* m_controller = nullptr;
+    quint64 m_period = 0; // counts the timer's (re)starts
+};

@@ -1,0 +1,55 @@
+#include "app/Program.h"
+
+#include "app/Application.h"
+
+Program::Program(IAudioLibrary& audio, Options options)
+    : m_alarmHost(m_window, m_notifier), m_player(audio, m_alarmHost, channels), m_services(m_player),
+      m_view(m_window), m_controller(m_view, m_services, QuickTaskList, channels),
+      m_taskHost(QuickTaskList, m_window, m_controller),
+      m_desktop(m_controller, m_window, QuickTaskList, m_inhibitor, options.tray)
+{
+    QObject::connect(&m_notifier, &TNotifier::activated, &m_window, &TMainForm::raiseWindow);
+    QObject::connect(&m_window, &TMainForm::closing, &m_window, [this] { FormDestroy(); });
+    m_window.setOptionsRunner([this] { m_taskHost.btnOptionsClick(); });
+    m_view.attach(m_controller);
+    m_window.attach(m_controller);
+    try {
+        create(options);
+    } catch (const std::exception& error) {
+        // The window is still created and shown; only the later steps of its creation are skipped.
+        reportError(error);
+    }
+}
+
+Program::~Program()
+{
+    FormDestroy();
+}
+
+void Program::create(const Options& options)
+{
+    m_window.FormCreate();
+    if (options.startAudio)
+        startAudio();
+    m_controller.reset();
+    m_taskHost.LoadINI();
+    m_controller.CountdownIdle = true;
+    m_controller.timerTimer(Sender::MainForm);
+    m_desktop.sync();
+}
+
+void Program::startAudio()
+{
+    TMainForm::runHandler([this] { m_player.InitAudio(); });
+}
+
+void Program::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_window.tickTimer().stop();
+    m_inhibitor.setHeld(false);
+    m_player.StopSystemSound();
+    m_player.StopSound();
+}

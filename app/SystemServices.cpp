@@ -1,0 +1,37 @@
+#include "app/SystemServices.h"
+
+#include "sound/Shutdown.h"
+#include "sound/SoundPlayer.h"
+
+SystemServices::SystemServices(SoundPlayer& player) : m_player(player), m_powerOff(&::ShutdownSystem) {}
+
+quint32 SystemServices::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
+                                      const QString& note)
+{
+    return m_player.PlaySoundFile(file, loop, popup, caption, note);
+}
+
+void SystemServices::StopSound()
+{
+    m_player.StopSound();
+}
+
+void SystemServices::PauseSound(bool paused)
+{
+    m_player.PauseSound(paused);
+}
+
+QString SystemServices::GetPlayStatus(quint32 channel)
+{
+    return m_player.GetPlayStatus(channel);
+}
+
+void SystemServices::ShutdownSystem(quint32 flags, std::function<void(bool accepted)> done)
+{
+    m_powerOff(flags, std::move(done));
+}
+
+QTime SystemServices::currentTime() const
+{
+    return QTime::currentTime();
+}

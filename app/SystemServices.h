@@ -1,0 +1,32 @@
+#pragma once
+
+#include "countdown/CountdownServices.h"
+
+#include <cstdint>
+#include <functional>
+
+class SoundPlayer;
+
+// The countdown's outside effects on the real system: the sound player, logind's power-off and the
+// clock. Tests may replace the power-off request.
+class SystemServices : public ICountdownServices
+{
+public:
+    using PowerOff = std::function<void(std::uint32_t flags, std::function<void(bool)> done)>;
+
+    explicit SystemServices(SoundPlayer& player);
+
+    void setPowerOffForTesting(PowerOff powerOff) { m_powerOff = std::move(powerOff); }
+
+    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
+                          const QString& note) override;
+    void StopSound() override;
+    void PauseSound(bool paused) override;
+    QString GetPlayStatus(quint32 channel) override;
+    void ShutdownSystem(quint32 flags, std::function<void(bool accepted)> done) override;
+    QTime currentTime() const override;
+
+private:
+    SoundPlayer& m_player;
+    PowerOff m_powerOff;
+};
