@@ -5,7 +5,7 @@ BREVIMO_PACKAGES=(
     cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-mixer-dev
-    gettext
+    gettext qt6-translations-l10n
     dbus python3-dbusmock
     appstream desktop-file-utils
 )
