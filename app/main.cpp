@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "common/QtCatalogue.h"
 #include "settings/options/OptionsForm.h"
 #include "settings/options/FileChooser.h"
 #include "sound/SdlAudio.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     initAppPaths(QCoreApplication::applicationFilePath());
     gnugettext::textdomain(AppName);
+    installQtCatalogue(gnugettext::language());
     QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brevimo.Brevimo"));
     QIcon icon;

@@ -83,6 +83,8 @@ TOptionsForm::TOptionsForm(IOptionsHost& host, IFileChooser& files, QWidget* mai
     gnugettext::TranslateComponent(this);
     fitCaptionLeftward(chkTaskLoop);
     fitCaptionLeftward(chkTaskPopup);
+    for (QLabel* caption : grpOptionAlarmSound->findChildren<QLabel*>())
+        fitCaptionLeftward(caption);
 }
 
 void TOptionsForm::buildControls()

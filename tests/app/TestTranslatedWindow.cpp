@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(form.findChild<QGroupBox*>("grpQuickTimer")->title(), QStringLiteral("Schnelltimer"));
         QCOMPARE(form.findChild<QGroupBox*>("grpQuickTask")->title(), QStringLiteral("Schnellaufgabe"));
         QCOMPARE(form.findChild<QRadioButton*>("grpQuickTimerItem0")->text(), QStringLiteral("15 Sek"));
-        QCOMPARE(form.findChild<QCheckBox*>("chkAlarmRepeat")->text(), QStringLiteral("Alarm wiederholen"));
+        QCOMPARE(form.findChild<QCheckBox*>("chkAlarmRepeat")->text(), QStringLiteral("Wiederholen"));
         QCOMPARE(form.findChild<QCheckBox*>("chkAlarmShutdown")->toolTip(),
                  QStringLiteral("Nach Ablauf automatisch herunterfahren!"));
         QCOMPARE(form.findChild<QPushButton*>("btnOptions")->text(), QStringLiteral("Optionen"));

@@ -1,0 +1,24 @@
+# Extracts the program's texts into a catalogue template:
+#   cmake -DXGETTEXT=<xgettext> -DSOURCE_DIR=<project> -DOUTPUT=<file.pot> -P po/Extract.cmake
+# The one place that says which sources hold texts and how they are marked, for the brevimo_pot
+# target and for the test that compares the template with the sources.
+foreach(var XGETTEXT SOURCE_DIR OUTPUT)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "Extract.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+# Relative names sorted: the template does not depend on where or in which order the files lie.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false
+     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/countdown/*.cpp ${SOURCE_DIR}/sound/*.cpp
+     ${SOURCE_DIR}/settings/*.cpp ${SOURCE_DIR}/desktop/*.cpp)
+list(SORT sources)
+
+execute_process(
+    COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=gettext --keyword=N_ --package-name=Brevimo
+            --no-location --sort-output -o ${OUTPUT} ${sources}
+    WORKING_DIRECTORY ${SOURCE_DIR}
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "xgettext failed (${result})")
+endif()
