@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/Program.h"
 #include "common/AppPaths.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
@@ -180,11 +181,14 @@ private slots:
         QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
 
         FakeAudioLibrary audio;
-        TMainForm form(audio, nullptr, false);
+        Program::Options settings;
+        settings.tray = false;
+        Program program(audio, settings);
+        TMainForm& form = program.window();
         const QString longest = durationText(23 * 3600 + 59 * 60 + 59);
-        form.setStatusText(gnugettext::format(gnugettext::gettext("Playing[%s/%s]"), {longest, longest}));
+        program.view().setStatusText(gnugettext::format(gnugettext::gettext("Playing[%s/%s]"), {longest, longest}));
         FakeFileChooser files;
-        TOptionsForm options(form, files, &form);
+        TOptionsForm options(program.tasks(), files, &form);
         TAlarmDialog alarm(&form, alarmContentText(gnugettext::gettext("Cooking Rice")));
         alarm.dlgTaskAlarmTimer((23 * 3600 + 59 * 60 + 59) * 1000LL);
         alarm.placeOver(&form);
