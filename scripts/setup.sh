@@ -7,6 +7,7 @@ BREVIMO_PACKAGES=(
     libsdl2-mixer-dev
     gettext
     dbus python3-dbusmock
+    at-spi2-core python3-pyatspi xvfb
     appstream desktop-file-utils
 )
 
