@@ -6,6 +6,7 @@
 #include "app/platform/FriendlyName.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "common/widgets/Accessible.h"
 #include "common/widgets/Placement.h"
 #include "countdown/CountdownController.h"
 
@@ -70,6 +71,7 @@ TMainForm::TMainForm(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MainForm"));
+    accessible::setRole(this, QAccessible::Window);
     buildControls();
 }
 
@@ -117,8 +119,11 @@ void TMainForm::buildControls()
     pnlView = new QLabel(QStringLiteral("01:23:45"), this);
     pnlView->setObjectName(QStringLiteral("pnlView"));
     pnlView->setGeometry(8, 56, 305, 90);
-    // A fixed name: the text changes every second, and a screen reader is not to announce each one.
-    pnlView->setAccessibleName(N_("Countdown display"));
+    // The text changes every second and a screen reader is not to speak each one: the time is read
+    // through the text interface, and the name says what the time is (the view changes it with the
+    // countdown's state).
+    pnlView->setAccessibleName(N_("Time of day"));
+    accessible::exposeText(pnlView);
     pnlView->setAccessibleDescription(N_("The time of day, or the time left while a countdown runs"));
     pnlView->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnlView->setLineWidth(2);
@@ -175,6 +180,7 @@ void TMainForm::buildControls()
     statusbar = new TStatusBarEx(this);
     statusbar->setObjectName(QStringLiteral("statusbar"));
     statusbar->setGeometry(3, 198, 536, 19);
+    statusbar->setAccessibleName(N_("Status"));
 
     timer.setObjectName(QStringLiteral("timer"));
     timer.setTimerType(Qt::PreciseTimer);

@@ -5,6 +5,7 @@
 #include "app/TrackBarEx.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
+#include "common/widgets/Accessible.h"
 #include "countdown/CountdownController.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,31 @@ void MainFormView::showState()
     if (m_window.windowTitle() != title)
         m_window.setWindowTitle(title);
     m_window.statusbar->setPanelText(0, info);
+    if (c.state() != m_shownState)
+        announceState(c.state());
+}
+
+void MainFormView::announceState(CountdownState state)
+{
+    m_shownState = state;
+    QString name;
+    switch (state) {
+    case CountdownState::Counting:
+        name = gnugettext::gettext("Time left");
+        break;
+    case CountdownState::Paused:
+        name = gnugettext::gettext("Time left (paused)");
+        break;
+    case CountdownState::Idle:
+    case CountdownState::Alarm:
+        name = gnugettext::gettext("Time of day");
+        break;
+    }
+    QLabel* view = m_window.pnlView;
+    if (view->accessibleName() != name)
+        view->setAccessibleName(name); // raises the one name change of this state
+    accessible::announceText(view);
+    accessible::announceText(m_window.statusbar->panel(0));
 }
 
 void MainFormView::setDisplayText(const QString& text)

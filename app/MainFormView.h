@@ -1,15 +1,19 @@
 #pragma once
 
+#include "countdown/CountdownController.h"
 #include "countdown/CountdownView.h"
 
 #include <QObject>
 
-class CountdownController;
 class TMainForm;
 
 // The countdown's view of the main window: the display, the track bar, the selections, the two
 // boxes, the status bar and the tick. It also shows the countdown's state where users look: the
 // time left in the window title, "Paused" or the end time in the status bar's first panel.
+//
+// For assistive technology the display's name says what its time is ("Time of day", "Time left"),
+// and the display and the first panel announce their text once at each change of state (start,
+// pause, resume, alarm, clear), never at a mere new second.
 //
 // The tick: the window's timer fires, and the controller's tick runs from a queued call, so that the
 // timer can fire again while a tick waits in a modal dialog. A restart of the timer discards a tick
@@ -50,8 +54,10 @@ public:
 
 private:
     void showState();
+    void announceState(CountdownState state);
 
     TMainForm& m_window;
     CountdownController* m_controller = nullptr;
     quint64 m_period = 0; // counts the timer's (re)starts
+    CountdownState m_shownState = CountdownState::Idle;
 };

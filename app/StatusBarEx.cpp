@@ -1,6 +1,7 @@
 #include "app/StatusBarEx.h"
 
 #include "common/Gettext.h"
+#include "common/widgets/Accessible.h"
 
 #include <QLabel>
 
@@ -16,7 +17,12 @@ TStatusBarEx::TStatusBarEx(QWidget* parent) : QStatusBar(parent)
         addWidget(m_panels[i]);
     }
     m_panels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_panels[0]->setAccessibleName(gnugettext::N_("Countdown status"));
     m_panels[1]->setAccessibleName(gnugettext::N_("Playback status"));
+    // The playback status changes every second while a sound plays: read on request, announced by
+    // the owner only.
+    for (QLabel* panel : m_panels)
+        accessible::exposeText(panel);
 }
 
 QString TStatusBarEx::panelText(int index) const

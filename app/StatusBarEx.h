@@ -14,6 +14,8 @@ public:
 
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    // The panel's label, for assistive technology and tests.
+    QLabel* panel(int index) const { return m_panels[index]; }
 
 private:
     QLabel* m_panels[2] = {};

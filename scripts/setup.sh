@@ -9,6 +9,7 @@ BREVIMO_PACKAGES=(
     # The faces test_text_fit measures with: DejaVu Sans stands in for Tahoma; Noto CJK for Chinese and Japanese.
     fonts-dejavu-core fonts-noto-cjk
     dbus python3-dbusmock
+    at-spi2-core python3-pyatspi xvfb
     appstream desktop-file-utils
 )
 

@@ -1,6 +1,7 @@
 #include "sound/AlarmDialog.h"
 
 #include "common/Gettext.h"
+#include "common/widgets/Accessible.h"
 #include "common/widgets/Placement.h"
 #include "sound/SoundPlayer.h"
 
@@ -16,9 +17,10 @@
 
 namespace {
 
-QLabel* iconLabel(QStyle::StandardPixmap icon, int size, QWidget* parent)
+QLabel* iconLabel(QStyle::StandardPixmap icon, int size, const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setAccessibleName(name);
     label->setPixmap(parent->style()->standardIcon(icon, nullptr, parent).pixmap(size, size));
     label->setAlignment(Qt::AlignTop);
     return label;
@@ -32,6 +34,7 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialo
     setWindowTitle(mainWindow ? mainWindow->windowTitle() : QString());
     setWindowModality(Qt::WindowModal);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    accessible::setRole(this, QAccessible::AlertMessage);
 
     auto* title = new QLabel(gnugettext::gettext("Warning"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
@@ -46,7 +49,7 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialo
     texts->addWidget(title);
     texts->addWidget(text);
     auto* top = new QHBoxLayout;
-    top->addWidget(iconLabel(QStyle::SP_MessageBoxWarning, 32, this));
+    top->addWidget(iconLabel(QStyle::SP_MessageBoxWarning, 32, gnugettext::gettext("Warning"), this));
     top->addLayout(texts, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -57,7 +60,7 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialo
     m_footer = new QLabel(gnugettext::format(gnugettext::gettext("Out: %s"), {QStringLiteral("00:00:00")}), this);
     m_footer->setObjectName(QStringLiteral("lblFooter"));
     auto* footer = new QHBoxLayout;
-    footer->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, 16, this));
+    footer->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, 16, gnugettext::gettext("Information"), this));
     footer->addWidget(m_footer, 1);
 
     auto* layout = new QVBoxLayout(this);

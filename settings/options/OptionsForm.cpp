@@ -163,8 +163,10 @@ void TOptionsForm::buildControls()
     btnQuickTaskRemove = imageButton("btnQuickTaskRemove", m_host.quickTaskImage(1), pnlQuickTask, QRect(25, 2, 23, 24));
     btnQuickTaskRemove->setToolTip(N_("Remove Task"));
     btnQuickTaskRemove->setAccessibleName(N_("Remove Task"));
-    for (QToolButton* browse : {btnSoundStart, btnSoundAlarm, btnSoundBack, btnTaskSound, btnTaskBack})
+    for (QToolButton* browse : {btnSoundStart, btnSoundAlarm, btnSoundBack, btnTaskSound, btnTaskBack}) {
         browse->setAccessibleName(N_("Browse for a sound file"));
+        browse->setToolTip(N_("Browse for a sound file"));
+    }
     chkSoundBack = check("chkSoundBack", N_("Play Back"), pnlDlgAction, QRect(124, 8, 98, 28));
     btnCancel = new QPushButton(N_("Cancel"), pnlDlgAction);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));

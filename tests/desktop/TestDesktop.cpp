@@ -38,7 +38,7 @@ QAction* findAction(QMenu* menu, const QString& text)
 
 } // namespace
 
-// The desktop around the window: notification, idle inhibitor, tray, accessibility. The notification
+// The desktop around the window: notification, idle inhibitor, tray. The notification
 // daemon and logind are python-dbusmock templates on a private bus that serves as both buses.
 class TestDesktop : public QObject
 {
@@ -165,24 +165,6 @@ private slots:
         findAction(tray->menu(), QStringLiteral("Clear Countdown"))->trigger();
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
         QCOMPARE(program->controller().remaining, -1);
-    }
-
-    void accessibility_namesAndDescriptions_fixedWhileCounting()
-    {
-        auto program = makeProgram(false);
-        TMainForm* form = &program->window();
-        QLabel* view = form->findChild<QLabel*>("pnlView");
-        form->findChild<QRadioButton*>("grpQuickTimerItem3")->click();
-        // A fixed accessible name keeps the label from announcing each new second as a name change.
-        const QString name = view->accessibleName();
-        program->controller().timerTimer(Sender::Timer);
-        QCOMPARE(view->accessibleName(), name);
-        QCOMPARE(name, QStringLiteral("Countdown display"));
-        for (const char* control : {"pnlView", "trackTimer", "btnTimerClear"}) {
-            auto* w = form->findChild<QWidget*>(QLatin1String(control));
-            QVERIFY2(!w->accessibleName().isEmpty(), control);
-            QVERIFY2(!w->accessibleDescription().isEmpty(), control);
-        }
     }
 
     void withoutServices_nothingFails()
