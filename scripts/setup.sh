@@ -6,7 +6,7 @@ BREVIMO_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-mixer-dev
     gettext
-    dbus python3-dbusmock
+    dbus python3-dbusmock libglib2.0-bin systemd
     appstream desktop-file-utils
 )
 
