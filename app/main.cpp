@@ -3,19 +3,35 @@
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
-#include "settings/options/OptionsForm.h"
+#include "control/ControlService.h"
+#include "control/Instance.h"
 #include "settings/options/FileChooser.h"
+#include "settings/options/OptionsForm.h"
 #include "sound/SdlAudio.h"
 
 #include <QIcon>
 #include <QTimer>
 
-int main(int argc, char** argv)
+using gnugettext::N_;
+
+namespace {
+
+// The first Brevimo of the session, or one without a session bus: the window, and the command of
+// its own command line once the window shows.
+int runProgram(int argc, char** argv, const control::Command& command)
 {
     TApplication app(argc, argv);
     initAppPaths(QCoreApplication::applicationFilePath());
     gnugettext::textdomain(AppName);
     installQtCatalogue(gnugettext::language());
+
+    // The probe's own connection is not needed any more; the program serves on the shared one.
+    control::closeControlBus();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const control::Claim claim = control::claimName(bus);
+    if (claim == control::Claim::Taken) // another Brevimo started at the same moment
+        return control::handOver(command, control::controlBus());
+
     QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brevimo.Brevimo"));
     QIcon icon;
@@ -27,11 +43,37 @@ int main(int argc, char** argv)
     Program::Options options;
     options.startAudio = false;
     Program program(audio, options);
+    control::ControlService service(program.controller(), program.view(), program.QuickTaskList,
+                                    [&program] { program.window().raiseWindow(); });
+    // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
+    if (command.action == control::Command::Action::StartTask && service.findTask(command.task) < 0) {
+        control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());
+        return 2;
+    }
+    if (claim == control::Claim::Owned)
+        service.exportOn(bus);
+
     FileDialogChooser files;
     TOptionsForm OptionsForm(program.tasks(), files, &program.window());
     program.tasks().setOptionsForm(&OptionsForm);
     program.window().show();
-    // The window shows first; the audio library and its codecs are loaded just after.
-    QTimer::singleShot(0, &program.window(), [&program] { program.startAudio(); });
+    // The window shows first; the audio library and its codecs are loaded just after, and then the
+    // countdown asked for starts with its sound.
+    QTimer::singleShot(0, &program.window(), [&program, &service, command] {
+        program.startAudio();
+        service.apply(command);
+    });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
+    // Whatever opens no window runs without a GUI, so that it works without a display and a second
+    // start hands its command over before any window system is touched.
+    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow() || control::instanceRunning())
+        return control::runWithoutWindow(argc, argv, parsed);
+    return runProgram(argc, argv, parsed.command);
 }

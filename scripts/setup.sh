@@ -8,7 +8,7 @@ BREVIMO_PACKAGES=(
     gettext qt6-translations-l10n
     # The faces test_text_fit measures with: DejaVu Sans stands in for Tahoma; Noto CJK for Chinese and Japanese.
     fonts-dejavu-core fonts-noto-cjk
-    dbus python3-dbusmock
+    dbus python3-dbusmock libglib2.0-bin systemd
     at-spi2-core python3-pyatspi xvfb
     appstream desktop-file-utils
 )

@@ -1,0 +1,153 @@
+#include "control/CommandLine.h"
+
+#include "common/Gettext.h"
+
+#include <QCommandLineParser>
+
+using gnugettext::N_;
+
+namespace control {
+
+namespace {
+
+struct OptionInfo
+{
+    QStringList names;
+    QString valueName; // empty for a switch
+    QString description;
+};
+
+// One table for parsing and for --help; descriptions are translated only for --help.
+QList<OptionInfo> optionTable()
+{
+    return {
+        {{QStringLiteral("until")}, N_("TIME"), N_("Count down to the next TIME of day (14:30).")},
+        {{QStringLiteral("task")}, N_("NAME"), N_("Start the quick task of that name.")},
+        {{QStringLiteral("title")}, N_("TEXT"), N_("Caption of the countdown, shown by its alarm and in the tray.")},
+        {{QStringLiteral("repeat")}, {}, N_("Tick Repeat Alarm for the countdown started.")},
+        {{QStringLiteral("shutdown")}, {}, N_("Tick Shutdown for the countdown started.")},
+        {{QStringLiteral("pause")}, {}, N_("Pause the running countdown.")},
+        {{QStringLiteral("resume")}, {}, N_("Resume the paused countdown.")},
+        {{QStringLiteral("toggle")}, {}, N_("Pause the running countdown, or resume the paused one.")},
+        {{QStringLiteral("clear")}, {}, N_("Clear the countdown.")},
+        {{QStringLiteral("status")}, {}, N_("Print the state and the seconds left (counting 1499) and exit.")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, {}, N_("Show this help and exit.")},
+        {{QStringLiteral("v"), QStringLiteral("version")}, {}, N_("Show the version and exit.")},
+    };
+}
+
+void defineOptions(QCommandLineParser& parser, bool translated)
+{
+    const auto text = [translated](const QString& s) { return translated ? gnugettext::gettext(s) : s; };
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const OptionInfo& info : optionTable())
+        parser.addOption(QCommandLineOption(info.names, text(info.description), text(info.valueName)));
+    parser.addPositionalArgument(QStringLiteral("duration"),
+                                 text(N_("Start a countdown: 5 (minutes), 90s, 1h30m, 1h 30m 10s, 5:30, 1:30:00; "
+                                         "up to 99:59:59.")),
+                                 text(N_("[DURATION]")));
+}
+
+ParsedCommandLine failure(const QString& text, const QString& argument = QString())
+{
+    ParsedCommandLine result;
+    result.problem = Problem{text, argument};
+    return result;
+}
+
+} // namespace
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime& now)
+{
+    QCommandLineParser parser;
+    defineOptions(parser, false);
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return failure(N_("Unknown option \"%s\"; brevimo --help lists the options"),
+                           parser.unknownOptionNames().constFirst());
+        return failure(N_("Cannot read the command line: %s"), parser.errorText());
+    }
+
+    ParsedCommandLine result;
+    Command& command = result.command;
+    using Action = Command::Action;
+    if (parser.isSet(QStringLiteral("help"))) {
+        command.action = Action::Help;
+        return result;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        command.action = Action::Version;
+        return result;
+    }
+
+    // An option with a value may be given once; a second value would silently win otherwise.
+    for (const OptionInfo& info : optionTable())
+        if (parser.values(info.names.constLast()).size() > 1)
+            return failure(N_("The option --%s is given more than once"), info.names.constLast());
+
+    QList<Action> actions;
+    const QStringList durationParts = parser.positionalArguments();
+    if (!durationParts.isEmpty()) {
+        Problem problem;
+        const std::optional<int> seconds = parseDuration(durationParts, &problem);
+        if (!seconds)
+            return failure(problem.text, problem.argument);
+        command.seconds = *seconds;
+        actions << Action::Start;
+    }
+    if (parser.isSet(QStringLiteral("until"))) {
+        Problem problem;
+        const std::optional<int> seconds = secondsUntil(parser.value(QStringLiteral("until")), now, &problem);
+        if (!seconds)
+            return failure(problem.text, problem.argument);
+        command.seconds = *seconds;
+        actions << Action::Start;
+    }
+    if (parser.isSet(QStringLiteral("task"))) {
+        command.task = parser.value(QStringLiteral("task"));
+        if (command.task.trimmed().isEmpty())
+            return failure(N_("No quick task named \"%s\""), command.task);
+        actions << Action::StartTask;
+    }
+    const std::pair<const char*, Action> controls[] = {{"pause", Action::Pause},
+                                                       {"resume", Action::Resume},
+                                                       {"toggle", Action::Toggle},
+                                                       {"clear", Action::Clear},
+                                                       {"status", Action::Status}};
+    for (const auto& [name, action] : controls)
+        if (parser.isSet(QLatin1String(name)))
+            actions << action;
+    if (actions.size() > 1)
+        return failure(N_("Give one command at a time: a duration, --until, --task, --pause, --resume, --toggle, "
+                          "--clear or --status"));
+    if (!actions.isEmpty())
+        command.action = actions.constFirst();
+
+    command.title = parser.value(QStringLiteral("title"));
+    command.repeat = parser.isSet(QStringLiteral("repeat"));
+    command.shutdown = parser.isSet(QStringLiteral("shutdown"));
+    if (parser.isSet(QStringLiteral("title")) && command.action != Action::Start)
+        return failure(N_("--title goes with a duration or --until"));
+    if ((command.repeat || command.shutdown) && command.action != Action::Start && command.action != Action::StartTask)
+        return failure(N_("--repeat and --shutdown go with a countdown to start"));
+    return result;
+}
+
+QString helpText()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(gnugettext::gettext(N_("Countdown timer with an audible alarm. A second start "
+                                                            "hands its command to the running Brevimo.")));
+    defineOptions(parser, true);
+    return parser.helpText();
+}
+
+} // namespace control

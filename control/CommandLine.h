@@ -1,0 +1,56 @@
+#pragma once
+
+#include "control/Duration.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace control {
+
+// What one run of the program was asked to do.
+struct Command
+{
+    enum class Action {
+        Show,      // no command: show the window (a second start only raises the first's)
+        Start,     // a countdown of seconds, with title as its caption
+        StartTask, // the quick task whose caption is task
+        Pause,
+        Resume,
+        Toggle,
+        Clear,
+        Status, // print "STATE SECONDS_LEFT"
+        Help,
+        Version,
+    };
+
+    Action action = Action::Show;
+    int seconds = 0;
+    QString title;
+    QString task;
+    bool repeat = false;   // tick Repeat Alarm for the countdown started
+    bool shutdown = false; // tick Shutdown for the countdown started
+
+    // Starts something, or shows the window: the commands that need a window when no Brevimo runs.
+    bool wantsWindow() const
+    {
+        return action == Action::Show || action == Action::Start || action == Action::StartTask;
+    }
+};
+
+struct ParsedCommandLine
+{
+    Command command;
+    Problem problem; // bad input: nothing is to be done
+};
+
+// Reads the program's arguments (the first is the program itself). Pure: no application object is
+// needed, and problems are translated only when shown. now is the clock that --until counts from.
+ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime& now = QDateTime::currentDateTime());
+
+// The text of --help, translated; needs the application object.
+QString helpText();
+
+// The arguments of main() as strings in the locale's encoding.
+QStringList argumentList(int argc, char** argv);
+
+} // namespace control

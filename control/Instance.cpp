@@ -1,0 +1,174 @@
+#include "control/Instance.h"
+
+#include "common/AppPaths.h"
+#include "common/Gettext.h"
+#include "control/ControlService.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+#include <cstdio>
+
+using gnugettext::N_;
+
+namespace control {
+
+namespace {
+
+// A caller waits this long for the running Brevimo; it answers at once unless it is stuck.
+constexpr int kCallTimeout = 5000;
+const QString kControlConnection = QStringLiteral("brevimo-control");
+
+void printLine(FILE* stream, const QString& line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stream);
+    std::fflush(stream);
+}
+
+QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVariantList& arguments = {},
+                  const QString& interface = kInterface)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kBusName, kObjectPath, interface, method);
+    message.setArguments(arguments);
+    // A Brevimo that is not running is not to be started by the bus.
+    message.setAutoStartService(false);
+    return bus.call(message, QDBus::Block, kCallTimeout);
+}
+
+// The exit status of a call's reply; refusals and failures are printed.
+int statusOf(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return 0;
+    printError(reply.errorMessage());
+    return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs") ? 2 : 1;
+}
+
+int setBox(const QDBusConnection& bus, const QString& property)
+{
+    return statusOf(call(bus, QStringLiteral("Set"), {kInterface, property, QVariant::fromValue(QDBusVariant(true))},
+                         QStringLiteral("org.freedesktop.DBus.Properties")));
+}
+
+int printStatus(const QDBusConnection& bus)
+{
+    const QDBusMessage reply =
+        call(bus, QStringLiteral("GetAll"), {kInterface}, QStringLiteral("org.freedesktop.DBus.Properties"));
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return statusOf(reply);
+    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    printLine(stdout, QStringLiteral("%1 %2").arg(properties.value(QStringLiteral("State")).toString(),
+                                                  properties.value(QStringLiteral("SecondsLeft")).toString()));
+    return 0;
+}
+
+} // namespace
+
+void printError(const QString& message)
+{
+    printLine(stderr, (AppName.isEmpty() ? QStringLiteral("brevimo") : AppName) + QStringLiteral(": ") + message);
+}
+
+QDBusConnection controlBus()
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, kControlConnection);
+}
+
+void closeControlBus()
+{
+    QDBusConnection::disconnectFromBus(kControlConnection);
+}
+
+bool instanceRunning()
+{
+    const QDBusConnection bus = controlBus();
+    if (!bus.isConnected())
+        return false;
+    // A plain call: the bus's interface object is not needed before the application object exists.
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    message << kBusName;
+    const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeout);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+}
+
+int handOver(const Command& command, const QDBusConnection& bus)
+{
+    using Action = Command::Action;
+    switch (command.action) {
+    case Action::Status:
+        return printStatus(bus);
+    case Action::Start:
+    case Action::StartTask: {
+        const QDBusMessage reply = command.action == Action::Start
+                                       ? call(bus, QStringLiteral("Start"), {uint(command.seconds), command.title})
+                                       : call(bus, QStringLiteral("StartTask"), {command.task});
+        // The boxes are read at expiry, so they are ticked after a start that was accepted.
+        int status = statusOf(reply);
+        if (status == 0 && command.repeat)
+            status = setBox(bus, QStringLiteral("Repeat"));
+        if (status == 0 && command.shutdown)
+            status = setBox(bus, QStringLiteral("Shutdown"));
+        return status;
+    }
+    case Action::Pause:
+        return statusOf(call(bus, QStringLiteral("Pause")));
+    case Action::Resume:
+        return statusOf(call(bus, QStringLiteral("Resume")));
+    case Action::Toggle:
+        return statusOf(call(bus, QStringLiteral("Toggle")));
+    case Action::Clear:
+        return statusOf(call(bus, QStringLiteral("Clear")));
+    case Action::Show:
+        return statusOf(call(bus, QStringLiteral("Raise")));
+    case Action::Help:
+    case Action::Version:
+        break;
+    }
+    return 0;
+}
+
+int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& parsed)
+{
+    QCoreApplication app(argc, argv);
+    initAppPaths(QCoreApplication::applicationFilePath());
+    gnugettext::textdomain(AppName);
+
+    const Command& command = parsed.command;
+    if (!parsed.problem.isEmpty()) {
+        printError(parsed.problem.message());
+        return 2;
+    }
+    if (command.action == Command::Action::Help) {
+        printLine(stdout, helpText().trimmed());
+        return 0;
+    }
+    if (command.action == Command::Action::Version) {
+        printLine(stdout, QStringLiteral("%1 %2").arg(AppName, QStringLiteral(BREVIMO_VERSION)));
+        return 0;
+    }
+    const QDBusConnection bus = controlBus();
+    if (instanceRunning())
+        return handOver(command, bus);
+    // Nothing runs: nothing counts down.
+    if (command.action == Command::Action::Status) {
+        printLine(stdout, QStringLiteral("idle 0"));
+        return 0;
+    }
+    printError(gnugettext::gettext(N_("No Brevimo is running")));
+    return 1;
+}
+
+Claim claimName(QDBusConnection bus)
+{
+    if (!bus.isConnected())
+        return Claim::NoBus;
+    if (bus.registerService(kBusName))
+        return Claim::Owned;
+    return bus.interface()->isServiceRegistered(kBusName) ? Claim::Taken : Claim::NoBus;
+}
+
+} // namespace control

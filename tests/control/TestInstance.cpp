@@ -1,0 +1,327 @@
+#include "fakes/DBusMock.h"
+
+#include <QDBusMetaType>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kName = QStringLiteral("org.brevimo.Brevimo");
+const QString kPath = QStringLiteral("/org/brevimo/Brevimo");
+const QString kInterface = QStringLiteral("org.brevimo.Brevimo1");
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    qint64 ms = 0;
+};
+
+} // namespace
+
+// The real program on a private session bus: a first instance with its own settings in a temporary
+// folder, later starts that hand their command to it, and its D-Bus interface as scripts see it.
+class TestInstance : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    PrivateBus bus;
+    QProcess first;
+    QList<QVariantMap> announced; // PropertiesChanged of the interface, in order
+
+    QString program() const { return folder.filePath(QStringLiteral("brevimo")); }
+
+    QProcessEnvironment environment(const QString& busAddress) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        return env;
+    }
+
+    Run run(const QStringList& arguments, const QString& busAddress = QString()) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(busAddress.isEmpty() ? bus.address : busAddress));
+        QElapsedTimer clock;
+        clock.start();
+        process.start(program(), arguments);
+        Run result;
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.ms = clock.elapsed();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    QDBusInterface brevimo() const { return QDBusInterface(kName, kPath, kInterface, bus.connection()); }
+    QVariant property(const char* name) const { return brevimo().property(name); }
+    QString status() const { return run({QStringLiteral("--status")}).out.trimmed(); }
+
+    static void endProgram(QProcess& process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        // A copy of its own, so that the settings file beside it is the test's.
+        const QDir bin(qEnvironmentVariable("BREVIMO_BIN_DIR"));
+        QVERIFY(QFile::copy(bin.filePath(QStringLiteral("brevimo")), program()));
+        for (const QString& sound : bin.entryList({QStringLiteral("*.wav")}, QDir::Files))
+            QVERIFY(QFile::copy(bin.filePath(sound), folder.filePath(sound)));
+        QFile ini(folder.filePath(QStringLiteral("brevimo.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Tasks]\nTask_0=Boil Eggs|240||0|0||0\nTask_1=Take a Nap|3600||0|0||0\n");
+        ini.close();
+
+        QVERIFY(bus.start());
+        first.setProcessEnvironment(environment(bus.address));
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(program(), {});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.connection().interface()->isServiceRegistered(kName), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("idle 0"), 10000);
+        QVERIFY(bus.connection().connect(kName, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                         QStringLiteral("PropertiesChanged"), this,
+                                         SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    }
+    void cleanupTestCase()
+    {
+        endProgram(first);
+        bus.stop();
+    }
+    void init()
+    {
+        QCOMPARE(run({QStringLiteral("--clear")}).exitCode, 0);
+        QTRY_COMPARE(status(), QStringLiteral("idle 0"));
+        announced.clear();
+    }
+
+    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
+    {
+        if (interface == kInterface)
+            announced << changed;
+    }
+
+    void secondStart_handsItsCommandOver_andExits()
+    {
+        const Run start = run({QStringLiteral("5")});
+        QCOMPARE(start.exitCode, 0);
+        QVERIFY(start.err.isEmpty());
+        QCOMPARE(first.state(), QProcess::Running);
+        QTRY_VERIFY(status().startsWith(QStringLiteral("counting ")));
+        const int left = status().section(QLatin1Char(' '), 1).toInt();
+        QVERIFY2(left > 280 && left <= 300, qPrintable(status()));
+        QCOMPARE(property("Length").toUInt(), 300u);
+    }
+
+    void pauseResumeToggleClear_actOnTheRunningInstance()
+    {
+        QCOMPARE(run({QStringLiteral("1:00:00")}).exitCode, 0);
+        QTRY_VERIFY(status().startsWith(QStringLiteral("counting ")));
+        QCOMPARE(run({QStringLiteral("--pause")}).exitCode, 0);
+        const QString paused = status();
+        QVERIFY2(paused.startsWith(QStringLiteral("paused ")), qPrintable(paused));
+        QCOMPARE(run({QStringLiteral("--resume")}).exitCode, 0);
+        QVERIFY(status().startsWith(QStringLiteral("counting ")));
+        QCOMPARE(run({QStringLiteral("--toggle")}).exitCode, 0);
+        QVERIFY(status().startsWith(QStringLiteral("paused ")));
+        QCOMPARE(run({QStringLiteral("--toggle")}).exitCode, 0);
+        QVERIFY(status().startsWith(QStringLiteral("counting ")));
+        QCOMPARE(run({QStringLiteral("--clear")}).exitCode, 0);
+        QCOMPARE(status(), QStringLiteral("idle 0"));
+    }
+
+    void titleAndBoxes_reachTheRunningInstance()
+    {
+        QCOMPARE(property("Repeat").toBool(), false);
+        QCOMPARE(run({QStringLiteral("--title"), QStringLiteral("Tea"), QStringLiteral("3m"),
+                      QStringLiteral("--repeat"), QStringLiteral("--shutdown")})
+                     .exitCode,
+                 0);
+        QCOMPARE(property("Title").toString(), QStringLiteral("Tea"));
+        QCOMPARE(property("Length").toUInt(), 180u);
+        QCOMPARE(property("Repeat").toBool(), true);
+        QCOMPARE(property("Shutdown").toBool(), true);
+        // Untick them through the interface, as a script would; the next tests start with them clear.
+        QVERIFY(brevimo().setProperty("Repeat", false));
+        QVERIFY(brevimo().setProperty("Shutdown", false));
+        QCOMPARE(property("Shutdown").toBool(), false);
+    }
+
+    void task_isFoundAsTheListComparesCaptions()
+    {
+        QCOMPARE(run({QStringLiteral("--task"), QStringLiteral("boil eggs")}).exitCode, 0);
+        QCOMPARE(property("Title").toString(), QStringLiteral("Boil Eggs"));
+        QCOMPARE(property("Length").toUInt(), 240u);
+        QCOMPARE(property("State").toString(), QStringLiteral("counting"));
+    }
+
+    void badArgument_changesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("bad duration") << QStringList{"5x"} << "\"5x\" is not a duration";
+        QTest::addRow("bad time") << QStringList{"--until", "25:00"} << "\"25:00\" is not a time of day";
+        QTest::addRow("unknown task") << QStringList{"--task", "Nope", "--repeat"} << "No quick task named \"Nope\"";
+        QTest::addRow("unknown option") << QStringList{"--frobnicate"} << "Unknown option";
+    }
+    void badArgument_changesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QCOMPARE(run({QStringLiteral("--title"), QStringLiteral("Tea"), QStringLiteral("10m")}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("--pause")}).exitCode, 0);
+        const QString before = status();
+        const Run bad = run(arguments);
+        QCOMPARE(bad.exitCode, 2);
+        QVERIFY(bad.out.isEmpty());
+        QVERIFY2(bad.err.startsWith(QStringLiteral("brevimo: ")) && bad.err.contains(message), qPrintable(bad.err));
+        QCOMPARE(bad.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(status(), before);
+        QCOMPARE(property("Title").toString(), QStringLiteral("Tea"));
+        QCOMPARE(property("Repeat").toBool(), false);
+    }
+
+    void dbusBadArguments_areInvalidArgs_andChangeNothing_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("zero seconds") << "Start" << QVariantList{0u, QString()} << "not 0";
+        QTest::addRow("too long") << "Start" << QVariantList{360000u, QString()} << "not 360000";
+        QTest::addRow("unknown task") << "StartTask" << QVariantList{QStringLiteral("Nope")}
+                                      << "No quick task named \"Nope\"";
+    }
+    void dbusBadArguments_areInvalidArgs_andChangeNothing()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, message);
+        const QDBusMessage reply = brevimo().callWithArgumentList(QDBus::Block, method, arguments);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QVERIFY2(reply.errorMessage().contains(message), qPrintable(reply.errorMessage()));
+        QCOMPARE(status(), QStringLiteral("idle 0"));
+    }
+
+    void propertiesChanged_atStateChanges_notForSecondsAlone()
+    {
+        QVERIFY(brevimo().call(QStringLiteral("Start"), 60u, QStringLiteral("Tea")).type() ==
+                QDBusMessage::ReplyMessage);
+        // A late announcement of the clear before the test may still come in first.
+        QTRY_VERIFY(!announced.isEmpty() &&
+                    announced.constLast().value(QStringLiteral("State")).toString() == QStringLiteral("counting"));
+        const qsizetype count = announced.size();
+        const QVariantMap started = announced.constLast();
+        QCOMPARE(started.value(QStringLiteral("Length")).toUInt(), 60u);
+        QCOMPARE(started.value(QStringLiteral("Title")).toString(), QStringLiteral("Tea"));
+        QVERIFY(started.contains(QStringLiteral("SecondsLeft")));
+        // Two seconds pass without another announcement.
+        QTRY_VERIFY_WITH_TIMEOUT(property("SecondsLeft").toUInt() <= 57u, 10000);
+        QCOMPARE(announced.size(), count);
+        QVERIFY(brevimo().call(QStringLiteral("Pause")).type() == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(announced.size(), count + 1);
+        QCOMPARE(announced.constLast().value(QStringLiteral("State")).toString(), QStringLiteral("paused"));
+        QVERIFY(!announced.constLast().contains(QStringLiteral("Length")));
+        QCOMPARE(announced.constLast().value(QStringLiteral("SecondsLeft")).toUInt(), property("SecondsLeft").toUInt());
+    }
+
+    void scripts_reachItWithGdbusAndBusctl()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gdbus")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("busctl")).isEmpty())
+            QSKIP("gdbus or busctl not installed");
+        QProcess gdbus;
+        gdbus.start(QStringLiteral("gdbus"),
+                    {QStringLiteral("call"), QStringLiteral("--address"), bus.address, QStringLiteral("--dest"), kName,
+                     QStringLiteral("--object-path"), kPath, QStringLiteral("--method"),
+                     QStringLiteral("org.brevimo.Brevimo1.Start"), QStringLiteral("90"), QStringLiteral("Tea")});
+        QVERIFY(gdbus.waitForFinished(10000));
+        QCOMPARE(gdbus.exitCode(), 0);
+        QCOMPARE(property("Length").toUInt(), 90u);
+
+        QProcess busctl;
+        busctl.start(QStringLiteral("busctl"),
+                     {QStringLiteral("--address=") + bus.address, QStringLiteral("get-property"), kName, kPath,
+                      kInterface, QStringLiteral("Title")});
+        QVERIFY(busctl.waitForFinished(10000));
+        QCOMPARE(busctl.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(busctl.readAllStandardOutput()).trimmed(), QStringLiteral("s \"Tea\""));
+    }
+
+    void helpAndVersion_printAndExit()
+    {
+        const Run help = run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* option : {"--until", "--task", "--title", "--repeat", "--shutdown", "--pause", "--resume",
+                                   "--toggle", "--clear", "--status", "--version"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+        const Run version = run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(version.out.startsWith(QStringLiteral("brevimo ")), qPrintable(version.out));
+    }
+
+    void withoutInstance_controlCommandsReport_andBadTaskStartsNothing()
+    {
+        PrivateBus empty;
+        QVERIFY(empty.start());
+        const Run idle = run({QStringLiteral("--status")}, empty.address);
+        QCOMPARE(idle.exitCode, 0);
+        QCOMPARE(idle.out, QStringLiteral("idle 0\n"));
+        const Run pause = run({QStringLiteral("--pause")}, empty.address);
+        QCOMPARE(pause.exitCode, 1);
+        QVERIFY(pause.err.contains(QStringLiteral("No Brevimo is running")));
+        const Run task = run({QStringLiteral("--task"), QStringLiteral("Nope")}, empty.address);
+        QCOMPARE(task.exitCode, 2);
+        QVERIFY2(task.err.contains(QStringLiteral("No quick task named \"Nope\"")), qPrintable(task.err));
+    }
+
+    void firstInstance_startsTheCommandOfItsOwnLine()
+    {
+        PrivateBus other;
+        QVERIFY(other.start());
+        QProcess own;
+        own.setProcessEnvironment(environment(other.address));
+        own.start(program(), {QStringLiteral("--title"), QStringLiteral("Soup"), QStringLiteral("2m")});
+        const auto end = qScopeGuard([&own] { endProgram(own); });
+        QVERIFY(own.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("--status")}, other.address).out.startsWith("counting "), 20000);
+        QDBusInterface soup(kName, kPath, kInterface, QDBusConnection::connectToBus(other.address, "other-bus"));
+        QCOMPARE(soup.property("Title").toString(), QStringLiteral("Soup"));
+        QCOMPARE(soup.property("Length").toUInt(), 120u);
+    }
+
+    void withoutSessionBus_eachStartIsPlain()
+    {
+        QProcess plain;
+        plain.setProcessEnvironment(environment(QStringLiteral("unix:path=/nonexistent/bus")));
+        plain.start(program(), {QStringLiteral("5")});
+        const auto end = qScopeGuard([&plain] { endProgram(plain); });
+        QVERIFY(plain.waitForStarted(5000));
+        QVERIFY(!plain.waitForFinished(3000));        // runs its own window instead of handing over
+        QCOMPARE(status(), QStringLiteral("idle 0")); // the instance on the bus saw nothing of it
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstance)
+#include "TestInstance.moc"
