@@ -4,6 +4,7 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "common/widgets/Placement.h"
+#include "common/widgets/UserChoiceList.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
 #include "settings/options/SoundNameEdit.h"
@@ -119,7 +120,7 @@ void TOptionsForm::buildControls()
     grpOptionQuickTask = new QGroupBox(N_("Quick Task"), this);
     grpOptionQuickTask->setObjectName(QStringLiteral("grpOptionQuickTask"));
     grpOptionQuickTask->setGeometry(8, 112, 413, 234);
-    lstQuickTask = new QListWidget(grpOptionQuickTask);
+    lstQuickTask = new TUserChoiceList(grpOptionQuickTask);
     lstQuickTask->setObjectName(QStringLiteral("lstQuickTask"));
     lstQuickTask->setAccessibleName(N_("Quick Task"));
     lstQuickTask->setSelectionMode(QAbstractItemView::SingleSelection);

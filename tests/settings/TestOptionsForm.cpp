@@ -227,6 +227,41 @@ private slots:
             false);
     }
 
+    void focusAlone_selectsNothing_aClickOrKeyDoes_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("arrow key") << true;
+        QTest::addRow("click") << false;
+    }
+    void focusAlone_selectsNothing_aClickOrKeyDoes()
+    {
+        QFETCH(bool, byKey);
+        form->QuickTaskList.clear();
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+                QVERIFY(QTest::qWaitForWindowActive(options.get()));
+                opt<QLineEdit>("edSoundBack")->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(opt<QLineEdit>("edSoundBack"), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), list);
+                QCOMPARE(list->currentRow(), -1);
+                QVERIFY(list->selectedItems().isEmpty());
+                QVERIFY(!opt<QWidget>("pnlTaskDetail")->isEnabled());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QString());
+
+                if (byKey)
+                    QTest::keyClick(list, Qt::Key_Down);
+                else
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(0)).center());
+                QCOMPARE(list->currentRow(), 0);
+                QVERIFY(opt<QWidget>("pnlTaskDetail")->isEnabled());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("New Task"));
+            },
+            false);
+    }
+
     void remove_keepsSelectionRules_data()
     {
         QTest::addColumn<int>("removed");
