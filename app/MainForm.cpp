@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -325,12 +324,9 @@ void TMainForm::SaveINI()
     const bool following = m_controller.TaskMode && m_controller.TaskIndex >= 0 &&
                            m_controller.TaskIndex < QuickTaskList.size();
     const TQuickTaskInfo running = following ? QuickTaskList.at(m_controller.TaskIndex) : TQuickTaskInfo();
-    // Also when the write fails: the list is sorted before it is written.
-    const auto follow = qScopeGuard([&] {
-        if (following)
-            m_controller.taskMoved(int(QuickTaskList.indexOf(running)));
-    });
-    settings::SaveINI(QuickTaskList);
+    settings::SaveINI(QuickTaskList); // a failed write leaves the order alone
+    if (following)
+        m_controller.taskMoved(int(QuickTaskList.indexOf(running)));
 }
 
 void TMainForm::fillQuickTaskList()

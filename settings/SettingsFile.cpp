@@ -193,15 +193,18 @@ void SaveINI(TQuickTaskList& tasks)
     ini.writeString(kSound, QStringLiteral("Back"), DefaultBackFile);
     ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(SoundPlayBG));
 
-    std::sort(tasks.begin(), tasks.end(), TComparerTask());
+    // Sorted apart: a list that the file did not take stays in the order its callers know.
+    TQuickTaskList sorted = tasks;
+    std::stable_sort(sorted.begin(), sorted.end(), TComparerTask());
 
     ini.eraseSection(kTasks);
-    for (qsizetype i = 0; i < tasks.size(); ++i)
-        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(tasks[i]));
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(sorted[i]));
 
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!ini.save(fileName))
         throw AppError(gnugettext::format(gnugettext::gettext("Unable to write to %s"), {fileName}).toStdString());
+    tasks = sorted;
 }
 
 } // namespace settings

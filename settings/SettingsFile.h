@@ -27,8 +27,9 @@ bool folderWritable(const QString& folder);
 // task line leaves out.
 void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList);
 
-// Sorts tasks by caption in place and writes the settings file atomically. On failure the old file
-// is left whole and AppError "Unable to write to <file>" is thrown; the list stays sorted.
+// Writes the settings file atomically with the tasks sorted by caption (tasks of the same caption
+// keep their order), then sorts tasks so. On failure the old file is left whole, tasks keep their
+// order and AppError "Unable to write to <file>" is thrown.
 void SaveINI(TQuickTaskList& tasks);
 
 // The integer rule of task times: a whole decimal or hexadecimal ($, x, 0x) number with an optional

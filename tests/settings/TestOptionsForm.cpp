@@ -392,6 +392,29 @@ private slots:
         QVERIFY(ran);
     }
 
+    void ok_failedWrite_listAndTasksStillAgree()
+    {
+        QFile::remove(iniPath());
+        QVERIFY(QDir().mkpath(iniPath())); // a folder where the file should be
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+                QCOMPARE(messages.size(), 1);
+                QVERIFY(options->isVisible());
+                QCOMPARE(list->count(), form->QuickTaskList.size());
+                for (int i = 0; i < list->count(); ++i)
+                    QCOMPARE(list->item(i)->text(), form->QuickTaskList[i].Caption);
+                // An edit after the failure changes the task that the panel shows.
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("Zebra"));
+                opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("edited.mp3"));
+                for (const TQuickTaskInfo& task : std::as_const(form->QuickTaskList))
+                    QCOMPARE(task.Sound == QLatin1String("edited.mp3"), task.Caption == QLatin1String("Zebra"));
+            },
+            false);
+    }
+
     void browse_folderRules_andRelativeResult_data()
     {
         QTest::addColumn<QString>("text");

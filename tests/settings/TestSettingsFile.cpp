@@ -275,7 +275,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
-        QCOMPARE(tasks[0].Caption, QStringLiteral("Ant")); // sorted all the same
+        QCOMPARE(tasks[0].Caption, QStringLiteral("Zebra")); // not sorted: the window still shows this order
         QCOMPARE(QDir(config + QStringLiteral("/brevimo")).entryList(QDir::Files), QStringList{"brevimo.ini"});
         QDir(config).removeRecursively();
     }
