@@ -318,15 +318,18 @@ void TMainForm::setTaskListItems(const QStringList& captions)
     lstQuickTask->setCurrentRow(-1);
 }
 
-void TMainForm::SaveINI()
+void TMainForm::SaveINI(const QList<int>& kept)
 {
-    // The save sorts the list; a running quick-task countdown follows its task to its new place.
-    const bool following = m_controller.TaskMode && m_controller.TaskIndex >= 0 &&
-                           m_controller.TaskIndex < QuickTaskList.size();
-    const TQuickTaskInfo running = following ? QuickTaskList.at(m_controller.TaskIndex) : TQuickTaskInfo();
-    settings::SaveINI(QuickTaskList); // a failed write leaves the order alone
-    if (following)
-        m_controller.taskMoved(int(QuickTaskList.indexOf(running)));
+    const QList<int> moved = settings::SaveINI(QuickTaskList, kept); // a failed write changes nothing
+    // A running quick-task countdown follows its task, or ends with it.
+    const int running = m_controller.TaskIndex;
+    if (!m_controller.TaskMode || running < 0 || running >= moved.size())
+        return;
+    if (moved[running] < 0)
+        m_controller.taskRemoved(running);
+    else
+        m_controller.taskMoved(moved[running]);
+    syncDesktop();
 }
 
 void TMainForm::fillQuickTaskList()

@@ -56,7 +56,7 @@ public:
     TChannels channels;
 
     void LoadINI() override;
-    void SaveINI() override;
+    void SaveINI(const QList<int>& kept) override;
     // Refills the quick-task list box from QuickTaskList, with nothing selected.
     void fillQuickTaskList();
 
@@ -105,7 +105,6 @@ public:
 
     // IOptionsHost
     TQuickTaskList& quickTasks() override { return QuickTaskList; }
-    void taskRemoved(int index) override { m_controller.taskRemoved(index); }
     QIcon quickTaskImage(int index) const override { return imageListIcon(index); }
 
     // ISoundHost

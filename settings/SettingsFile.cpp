@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 QString SoundStart;
 QString SoundAlarm;
@@ -184,7 +185,7 @@ void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
         fillTaskList(captions);
 }
 
-void SaveINI(TQuickTaskList& tasks)
+QList<int> SaveINI(TQuickTaskList& tasks, const QList<int>& kept)
 {
     const QString fileName = settingsFileName();
     IniFile ini(fileName);
@@ -194,17 +195,34 @@ void SaveINI(TQuickTaskList& tasks)
     ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(SoundPlayBG));
 
     // Sorted apart: a list that the file did not take stays in the order its callers know.
-    TQuickTaskList sorted = tasks;
-    std::stable_sort(sorted.begin(), sorted.end(), TComparerTask());
+    QList<int> order = kept;
+    const TComparerTask comparer;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return comparer(tasks.at(a), tasks.at(b)); });
 
     ini.eraseSection(kTasks);
-    for (qsizetype i = 0; i < sorted.size(); ++i)
-        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(sorted[i]));
+    for (qsizetype i = 0; i < order.size(); ++i)
+        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(tasks.at(order[i])));
 
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!ini.save(fileName))
         throw AppError(gnugettext::format(gnugettext::gettext("Unable to write to %s"), {fileName}).toStdString());
-    tasks = sorted;
+
+    QList<int> moved(tasks.size(), -1);
+    TQuickTaskList written;
+    written.reserve(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        moved[order[i]] = int(i);
+        written.append(tasks.at(order[i]));
+    }
+    tasks = written;
+    return moved;
+}
+
+void SaveINI(TQuickTaskList& tasks)
+{
+    QList<int> all(tasks.size());
+    std::iota(all.begin(), all.end(), 0);
+    SaveINI(tasks, all);
 }
 
 } // namespace settings

@@ -27,9 +27,13 @@ bool folderWritable(const QString& folder);
 // task line leaves out.
 void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList);
 
-// Writes the settings file atomically with the tasks sorted by caption (tasks of the same caption
-// keep their order), then sorts tasks so. On failure the old file is left whole, tasks keep their
-// order and AppError "Unable to write to <file>" is thrown.
+// Writes the settings file atomically with the tasks at the indices in kept, sorted by caption (tasks
+// of the same caption keep their order); then tasks holds just those, in that order. Returns where
+// each task went: for each index before the call, its index now, or -1 when it was left out. On
+// failure the old file is left whole, tasks are unchanged and AppError "Unable to write to <file>"
+// is thrown.
+QList<int> SaveINI(TQuickTaskList& tasks, const QList<int>& kept);
+// The same, keeping every task.
 void SaveINI(TQuickTaskList& tasks);
 
 // The integer rule of task times: a whole decimal or hexadecimal ($, x, 0x) number with an optional

@@ -249,8 +249,12 @@ void TOptionsForm::FormShow()
     {
         const QSignalBlocker blocker(lstQuickTask);
         lstQuickTask->clear();
-        for (const TQuickTaskInfo& task : std::as_const(m_host.quickTasks()))
-            lstQuickTask->addItem(task.Caption);
+        m_rows.clear();
+        const TQuickTaskList& tasks = m_host.quickTasks();
+        for (int i = 0; i < tasks.size(); ++i) {
+            lstQuickTask->addItem(tasks[i].Caption);
+            m_rows.append(i);
+        }
     }
     if (lstQuickTask->count() > 0)
         lstQuickTask->setCurrentRow(0); // fills the panel as a click does
@@ -258,11 +262,12 @@ void TOptionsForm::FormShow()
 
 TQuickTaskInfo* TOptionsForm::selectedTask()
 {
-    const int i = lstQuickTask->currentRow();
-    TQuickTaskList& tasks = m_host.quickTasks();
-    if (i < 0 || i >= tasks.size())
+    const int row = lstQuickTask->currentRow();
+    if (row < 0 || row >= m_rows.size())
         return nullptr;
-    return &tasks[i];
+    TQuickTaskList& tasks = m_host.quickTasks();
+    const int i = m_rows[row];
+    return i < tasks.size() ? &tasks[i] : nullptr;
 }
 
 void TOptionsForm::lstQuickTaskClick(QObject* Sender)
@@ -272,9 +277,9 @@ void TOptionsForm::lstQuickTaskClick(QObject* Sender)
     fillDetailPanel(lstQuickTask->currentRow());
 }
 
-void TOptionsForm::fillDetailPanel(int index)
+void TOptionsForm::fillDetailPanel(int row)
 {
-    const TQuickTaskInfo task = m_host.quickTasks().at(index);
+    const TQuickTaskInfo task = m_host.quickTasks().at(m_rows.at(row));
     // The controls show the task; writing them back would store the same values, except for a time
     // the picker cannot show, which must stay as it is until the user sets the picker.
     std::vector<QSignalBlocker> blockers;
@@ -308,7 +313,9 @@ void TOptionsForm::btnQuickTaskAddClick()
     TQuickTaskInfo task;
     task.Caption = gnugettext::gettext("New Task");
     task.Time = 300;
-    m_host.quickTasks().append(task);
+    TQuickTaskList& tasks = m_host.quickTasks();
+    tasks.append(task);
+    m_rows.append(int(tasks.size() - 1));
     const QSignalBlocker blocker(lstQuickTask);
     lstQuickTask->addItem(task.Caption);
 }
@@ -316,17 +323,16 @@ void TOptionsForm::btnQuickTaskAddClick()
 void TOptionsForm::btnQuickTaskRemoveClick()
 {
     const int i = lstQuickTask->currentRow();
-    TQuickTaskList& tasks = m_host.quickTasks();
-    if (i < 0 || i >= tasks.size())
+    if (i < 0 || i >= m_rows.size())
         return;
-    tasks.removeAt(i);
-    m_host.taskRemoved(i);
+    // Until OK the task stays in the live list, where a countdown may be using it.
+    m_rows.removeAt(i);
     {
         const QSignalBlocker blocker(lstQuickTask);
         delete lstQuickTask->takeItem(i);
         lstQuickTask->setCurrentRow(-1);
     }
-    if (!tasks.isEmpty())
+    if (!m_rows.isEmpty())
         lstQuickTask->setCurrentRow(i > 0 ? i - 1 : 0);
     else
         clearDetailPanel();
@@ -379,7 +385,7 @@ void TOptionsForm::btnOkClick()
             d.defaultFile = d.edit->text();
         }
     }
-    m_host.SaveINI();
+    m_host.SaveINI(m_rows);
 }
 
 void TOptionsForm::btnCancelClick()

@@ -262,33 +262,45 @@ private slots:
             false);
     }
 
-    void remove_keepsSelectionRules_data()
+    void remove_keepsSelectionRules_goesOnOk_data()
     {
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("selectedAfter");
         QTest::addColumn<QString>("captionAfter");
-        QTest::addRow("first") << 0 << 0 << "apple";
-        QTest::addRow("middle") << 1 << 0 << "Zebra";
-        QTest::addRow("last") << 2 << 1 << "apple";
+        QTest::addColumn<QStringList>("savedAfter");
+        QTest::addRow("first") << 0 << 0 << "apple" << QStringList{"apple", "Mango"};
+        QTest::addRow("middle") << 1 << 0 << "Zebra" << QStringList{"Mango", "Zebra"};
+        QTest::addRow("last") << 2 << 1 << "apple" << QStringList{"apple", "Zebra"};
     }
-    void remove_keepsSelectionRules()
+    void remove_keepsSelectionRules_goesOnOk()
     {
         QFETCH(int, removed);
         QFETCH(int, selectedAfter);
         QFETCH(QString, captionAfter);
+        QFETCH(QStringList, savedAfter);
         runDialog(
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
                 list->setCurrentRow(removed);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
                 QCOMPARE(list->count(), 2);
-                QCOMPARE(form->QuickTaskList.size(), 2);
+                QCOMPARE(form->QuickTaskList.size(), 3); // until OK
                 QCOMPARE(list->currentRow(), selectedAfter);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), captionAfter);
-                for (int i = 0; i < 2; ++i)
-                    QCOMPARE(list->item(i)->text(), form->QuickTaskList[i].Caption);
+                // Edits still reach the task that the panel shows.
+                opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("edited.mp3"));
+                for (const TQuickTaskInfo& task : std::as_const(form->QuickTaskList))
+                    QCOMPARE(task.Sound == QLatin1String("edited.mp3"), task.Caption == captionAfter);
             },
-            false);
+            true);
+        QCOMPARE(listTexts(mainList()), savedAfter);
+        QCOMPARE(form->QuickTaskList.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(form->QuickTaskList[i].Caption, savedAfter[i]);
+        const QByteArray file = readIni();
+        QVERIFY(file.contains("Task_0=" + savedAfter[0].toUtf8() + '|'));
+        QVERIFY(file.contains("Task_1=" + savedAfter[1].toUtf8() + '|'));
+        QVERIFY(!file.contains("Task_2="));
     }
 
     void removeLastTask_emptiesAndDisablesPanel_removeWithoutSelectionDoesNothing()
@@ -298,7 +310,7 @@ private slots:
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
-                QVERIFY(form->QuickTaskList.isEmpty());
+                QCOMPARE(list->count(), 0);
                 QVERIFY(!opt<QWidget>("pnlTaskDetail")->isEnabled());
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QString());
                 QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), QTime(0, 0, 0));
@@ -306,7 +318,7 @@ private slots:
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
                 QCOMPARE(list->currentRow(), -1);
                 opt<QToolButton>("btnQuickTaskRemove")->click();
-                QCOMPARE(form->QuickTaskList.size(), 1);
+                QCOMPARE(list->count(), 1);
             },
             false);
     }
@@ -468,15 +480,55 @@ private slots:
         // Sorted: apple, Mango, New Task, Zebra
         QCOMPARE(form->controller().TaskIndex, 3);
         QVERIFY(form->controller().TaskMode);
+    }
 
+    void removal_reachesTheCountdownOnlyOnOk_data()
+    {
+        QTest::addColumn<int>("started");
+        QTest::addColumn<QList<int>>("removedRows"); // clicked one after the other
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("runningAfter"); // empty: the countdown has ended
+        QTest::addColumn<int>("indexAfter");
+        QTest::addRow("its task, cancelled") << 0 << QList<int>{0} << false << "Zebra" << 0;
+        QTest::addRow("its task, confirmed") << 0 << QList<int>{0} << true << "" << -1;
+        QTest::addRow("earlier tasks, confirmed") << 2 << QList<int>{0, 0} << true << "Mango" << 0;
+        QTest::addRow("earlier task, then the sort") << 0 << QList<int>{1} << true << "Zebra" << 1;
+        QTest::addRow("another task, cancelled") << 2 << QList<int>{1} << false << "Mango" << 2;
+    }
+    void removal_reachesTheCountdownOnlyOnOk()
+    {
+        QFETCH(int, started);
+        QFETCH(QList<int>, removedRows);
+        QFETCH(bool, ok);
+        QFETCH(QString, runningAfter);
+        QFETCH(int, indexAfter);
+        mainList()->setCurrentRow(started);
+        const QString caption = form->QuickTaskList.at(started).Caption;
+        const CountdownController& countdown = form->controller();
+        QVERIFY(countdown.TaskMode);
         runDialog(
             [&] {
-                opt<QListWidget>("lstQuickTask")->setCurrentRow(3);
-                QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
-                QVERIFY(!form->controller().TaskMode); // its task is gone: the countdown ended
-                QCOMPARE(form->controller().remaining, -1);
+                auto* list = opt<QListWidget>("lstQuickTask");
+                for (int row : removedRows) {
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(row)).center());
+                    QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
+                }
+                // Still counting, with its own task's data.
+                QVERIFY(countdown.TaskMode);
+                QVERIFY(countdown.remaining > 0);
+                QCOMPARE(form->QuickTaskList.at(countdown.TaskIndex).Caption, caption);
             },
-            true);
+            ok);
+        QCOMPARE(countdown.TaskIndex, indexAfter);
+        if (runningAfter.isEmpty()) {
+            QVERIFY(!countdown.TaskMode);
+            QCOMPARE(countdown.remaining, -1);
+        } else {
+            QVERIFY(countdown.TaskMode);
+            QVERIFY(countdown.remaining > 0);
+            QCOMPARE(form->QuickTaskList.at(countdown.TaskIndex).Caption, runningAfter);
+        }
     }
 };
 

@@ -205,6 +205,17 @@ private slots:
                                        "[Tasks]\nTask_0=Old|1||0|0||0\n"));
     }
 
+    void saveKept_writesOnlyThose_andTellsWhereEachWent()
+    {
+        tasks = {quickTask(QStringLiteral("cherry"), 1), quickTask(QStringLiteral("Banana"), 2),
+                 quickTask(QStringLiteral("apple"), 3), quickTask(QStringLiteral("banana"), 4)};
+        const QList<int> moved = settings::SaveINI(tasks, {0, 1, 3});
+        QCOMPARE(moved, (QList<int>{2, 0, -1, 1}));
+        QCOMPARE(describe(tasks), QStringLiteral("Banana|2||0|0||0\nbanana|4||0|0||0\ncherry|1||0|0||0"));
+        QVERIFY(readIni().endsWith(
+            "[Tasks]\nTask_0=Banana|2||0|0||0\nTask_1=banana|4||0|0||0\nTask_2=cherry|1||0|0||0\n"));
+    }
+
     void saveThenLoad_givesTheSameTasks_evenForTextsTheFormatCannotCarry()
     {
         tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false, true},
