@@ -159,6 +159,36 @@ private slots:
         QCOMPARE(form->controller().remaining, -1);
     }
 
+    void trayMenu_openedOften_keepsItsSize_andFollowsTheTasks()
+    {
+        auto form = makeForm(true);
+        QMenu* menu = form->trayIcon()->menu();
+        auto open = [menu] {
+            menu->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            menu->hide();
+        };
+        open();
+        const qsizetype menus = menu->findChildren<QMenu*>().size();
+        const qsizetype actions = menu->findChildren<QAction*>().size();
+        for (int i = 0; i < 100; ++i)
+            open();
+        QCOMPARE(menu->findChildren<QMenu*>().size(), menus);
+        QCOMPARE(menu->findChildren<QAction*>().size(), actions);
+
+        // Refilled from the window's task list at each opening.
+        form->QuickTaskList.removeLast();
+        form->fillQuickTaskList();
+        open();
+        QVERIFY(findAction(menu, QStringLiteral("Take a Nap")));
+        QVERIFY(!findAction(menu, QStringLiteral("Cooking Rice")));
+        form->QuickTaskList.clear();
+        form->fillQuickTaskList();
+        open();
+        QAction* tasks = findAction(menu, QStringLiteral("Quick Task"));
+        QVERIFY(tasks && !tasks->isEnabled());
+    }
+
     void accessibility_namesAndDescriptions_fixedWhileCounting()
     {
         auto form = makeForm(false);
