@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -528,8 +529,10 @@ void TMainForm::showAlarmDialog(const QString& content)
 {
     TAlarmDialog dialog(this, content);
     dialog.placeOver(this);
-    // Also on the desktop, for a window that is buried or hidden in the tray.
+    // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
+    // dialog is open.
     m_notifier.notify(gnugettext::gettext("Warning"), content);
+    const auto withdraw = qScopeGuard([this] { m_notifier.withdraw(); });
     if (m_alarmRunner)
         m_alarmRunner(dialog);
     else

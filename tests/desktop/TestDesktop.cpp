@@ -55,6 +55,10 @@ class TestDesktop : public QObject
         form->setAlarmDialogRunnerForTesting([](QDialog&) {});
         return form;
     }
+    QList<QVariantList> notifyCalls() const
+    {
+        return g_bus->calls(notifications, QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("Notify"));
+    }
     QList<QVariantList> inhibitors() const
     {
         QDBusInterface manager(logind, QStringLiteral("/org/freedesktop/login1"),
@@ -94,25 +98,75 @@ private slots:
     void alarm_notifies_andActivatingRaisesTheWindow()
     {
         auto form = makeForm(false);
+        QSignalSpy activated(&form->notifier(), &TNotifier::activated);
+        bool ran = false;
+        form->setAlarmDialogRunnerForTesting([&](QDialog&) {
+            QList<QVariantList> calls;
+            QTRY_VERIFY((calls = notifyCalls()).size() == 1);
+            const QVariantList& args = calls[0];
+            QCOMPARE(args[0].toString(), QStringLiteral("Brevimo"));
+            QCOMPARE(args[3].toString(), QStringLiteral("Warning"));
+            QCOMPARE(args[4].toString(), QStringLiteral("Timer Expires!"));
+            QVERIFY(args[5].toStringList().contains(QStringLiteral("default")));
+            QTRY_VERIFY(form->notifier().shownId() != 0);
+
+            QVERIFY(!form->isVisible());
+            QDBusInterface mock(notifications, QStringLiteral("/org/freedesktop/Notifications"),
+                                QStringLiteral("org.freedesktop.DBus.Mock"), g_bus->connection());
+            const QDBusMessage emitted =
+                mock.call(QStringLiteral("EmitSignal"), notifications, QStringLiteral("ActionInvoked"),
+                          QStringLiteral("us"), QVariantList{form->notifier().shownId(), QStringLiteral("default")});
+            QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
+            QTRY_COMPARE(activated.count(), 1);
+            QVERIFY(form->isVisible());
+            ran = true;
+        });
         form->controller().remaining = 0;
         form->controller().timerTimer(Sender::Timer);
-        QList<QVariantList> calls;
-        QTRY_VERIFY((calls = g_bus->calls(notifications, "/org/freedesktop/Notifications", "Notify")).size() == 1);
-        const QVariantList& args = calls[0];
-        QCOMPARE(args[0].toString(), QStringLiteral("Brevimo"));
-        QCOMPARE(args[3].toString(), QStringLiteral("Warning"));
-        QCOMPARE(args[4].toString(), QStringLiteral("Timer Expires!"));
-        QVERIFY(args[5].toStringList().contains(QStringLiteral("default")));
+        QVERIFY(ran);
+    }
 
-        QVERIFY(!form->isVisible());
-        QSignalSpy activated(&form->notifier(), &TNotifier::activated);
-        QDBusInterface mock(notifications, QStringLiteral("/org/freedesktop/Notifications"),
-                            QStringLiteral("org.freedesktop.DBus.Mock"), g_bus->connection());
-        const QDBusMessage emitted = mock.call(QStringLiteral("EmitSignal"), notifications, QStringLiteral("ActionInvoked"),
-                                               QStringLiteral("us"), QVariantList{uint(1), QStringLiteral("default")});
-        QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE(activated.count(), 1);
-        QVERIFY(form->isVisible());
+    void alarms_oneNotificationAtATime_withdrawnWhenTheDialogCloses()
+    {
+        auto form = makeForm(false);
+        const QString path = QStringLiteral("/org/freedesktop/Notifications");
+        QVERIFY(g_bus->addMethod(notifications, path, notifications, QStringLiteral("CloseNotification"),
+                                 QStringLiteral("u"), QString(), QString())); // as the protocol has it
+        auto allClosed = [&] { return g_bus->calls(notifications, path, QStringLiteral("CloseNotification")); };
+        const qsizetype closedBefore = allClosed().size();
+        auto closed = [&] { return allClosed().mid(closedBefore); };
+        const qsizetype before = notifyCalls().size();
+        auto expire = [&] {
+            form->controller().remaining = 0;
+            form->controller().timerTimer(Sender::Timer);
+        };
+
+        // Read while its dialog is open: then its dialog closes.
+        form->setAlarmDialogRunnerForTesting([&](QDialog&) { QTRY_VERIFY(form->notifier().shownId() != 0); });
+        expire();
+        QTRY_COMPARE(closed().size(), 1);
+        const QList<QVariantList> first = notifyCalls().mid(before);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0][1].toUInt(), 0u);
+        const uint id = closed()[0][0].toUInt();
+        QVERIFY(id != 0);
+        QCOMPARE(form->notifier().shownId(), 0u);
+
+        // An alarm that comes before the desktop has answered for the last one replaces that one.
+        int runs = 0;
+        form->setAlarmDialogRunnerForTesting([&](QDialog&) {
+            if (++runs == 2)
+                QTRY_VERIFY(form->notifier().shownId() != 0);
+        });
+        expire(); // its dialog closes at once
+        expire();
+        QTRY_COMPARE(closed().size(), 2);
+        const QList<QVariantList> next = notifyCalls().mid(before + 1);
+        QCOMPARE(next.size(), 2);
+        QCOMPARE(next[0][1].toUInt(), 0u);
+        const uint second = closed()[1][0].toUInt();
+        QCOMPARE(next[1][1].toUInt(), second);
+        QVERIFY(second != id);
     }
 
     void countdown_holdsIdleInhibitor_untilCleared()
