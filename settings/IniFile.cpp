@@ -189,6 +189,9 @@ QByteArray IniFile::toBytes() const
 bool IniFile::save(const QString& fileName) const
 {
     QSaveFile file(fileName);
+    // A file the user may write in a folder the user may not (a shared settings file beside an
+    // installed program) is written in place, as it cannot be replaced.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = toBytes();

@@ -36,7 +36,8 @@ public:
 
     QByteArray toBytes() const;
     // Replaces the file atomically: a temporary file beside it, flushed and renamed over it, keeping
-    // the file's permissions. On failure the old file is untouched and false is returned.
+    // the file's permissions. On failure the old file is untouched and false is returned. Where no
+    // file can be made beside it, the file is overwritten in place, if it may be written.
     bool save(const QString& fileName) const;
 
 private:

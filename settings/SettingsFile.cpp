@@ -66,15 +66,35 @@ bool folderWritable(const QString& folder)
     return probe.open();
 }
 
-QString settingsFileName()
+namespace {
+
+QString besideProgram()
 {
-    const QString name = AppName + QStringLiteral(".ini");
-    if (folderWritable(AppPath))
-        return AppPath + name;
+    return AppPath + AppName + QStringLiteral(".ini");
+}
+
+QString inUserConfig()
+{
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/brevimo/") + name;
+    return config + QStringLiteral("/brevimo/") + AppName + QStringLiteral(".ini");
+}
+
+} // namespace
+
+QString settingsFileName()
+{
+    const QString beside = besideProgram();
+    if (QFileInfo::exists(beside) || folderWritable(AppPath))
+        return beside;
+    return inUserConfig();
+}
+
+QString settingsFileToRead()
+{
+    const QString beside = besideProgram();
+    return QFileInfo::exists(beside) ? beside : inUserConfig();
 }
 
 qint32 parseTaskTime(const QString& field)
@@ -160,7 +180,7 @@ QString formatTask(const TQuickTaskInfo& task)
 
 void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
 {
-    const IniFile ini(settingsFileName());
+    const IniFile ini(settingsFileToRead());
     SoundStart = ini.readString(kSound, QStringLiteral("Start"), DefaultStartFile);
     SoundAlarm = ini.readString(kSound, QStringLiteral("Alarm"), DefaultAlarmFile);
     SoundBack = ini.readString(kSound, QStringLiteral("Back"), DefaultBackFile);

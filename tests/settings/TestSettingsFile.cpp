@@ -257,6 +257,28 @@ private slots:
         QDir(config).removeRecursively();
     }
 
+    void existingFileBesideReadOnlyProgram_isReadAndWritten()
+    {
+        const QString config = dir.path() + QStringLiteral("/config");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/brevimo")));
+        QVERIFY(writeFile(config + QStringLiteral("/brevimo/brevimo.ini"), "[Tasks]\nTask_0=Theirs|1\n"));
+        writeIni("[Sound]\nStart=mine.wav\n[Tasks]\nTask_0=Mine|60\n");
+        QFile::setPermissions(iniPath(), QFile::permissions(iniPath()) | QFileDevice::WriteOther);
+        {
+            const ReadOnly appFolder(dir.path());
+            loadSettings();
+            QCOMPARE(SoundStart, QStringLiteral("mine.wav"));
+            QCOMPARE(describe(tasks), QStringLiteral("Mine|60||0|0||0"));
+            // A save goes where the load read, or the next load would not see it.
+            tasks.append(quickTask(QStringLiteral("Added"), 5));
+            settings::SaveINI(tasks);
+        }
+        QVERIFY(readIni().contains("Task_0=Added|5||0|0||0\nTask_1=Mine|60||0|0||0"));
+        QCOMPARE(readFile(config + QStringLiteral("/brevimo/brevimo.ini")), QByteArray("[Tasks]\nTask_0=Theirs|1\n"));
+        QDir(config).removeRecursively();
+    }
+
     void failedSave_leavesOldFileWhole_andReports()
     {
         // An installed copy whose settings folder has become read-only.
