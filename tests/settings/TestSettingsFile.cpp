@@ -216,6 +216,21 @@ private slots:
             "[Tasks]\nTask_0=Banana|2||0|0||0\nTask_1=banana|4||0|0||0\nTask_2=cherry|1||0|0||0\n"));
     }
 
+    void twoTasksSections_bothRead_bothReplacedBySave()
+    {
+        writeIni("[Tasks]\nTask_0=A|1\nTask_1=B|2\n\n[Sound]\nStart=x.wav\n[tasks]\nTask_0=C|3\nTask_5=D|4\n"
+                 "[Other]\nKey=Value\n");
+        loadSettings();
+        QCOMPARE(listBox, (QStringList{"A", "B", "C", "D"}));
+        tasks.removeAt(3);
+        tasks.removeAt(1);
+        settings::SaveINI(tasks);
+        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
+                                       "[Other]\nKey=Value\n[Tasks]\nTask_0=A|1||0|0||0\nTask_1=C|3||0|0||0\n"));
+        loadSettings();
+        QCOMPARE(listBox, (QStringList{"A", "C"}));
+    }
+
     void saveThenLoad_givesTheSameTasks_evenForTextsTheFormatCannotCarry()
     {
         tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false, true},
