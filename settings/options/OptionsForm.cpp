@@ -363,7 +363,7 @@ void TOptionsForm::btnSoundStartClick(QObject* Sender)
         return;
     name = QDir::toNativeSeparators(name);
     if (name.startsWith(AppPath, Qt::CaseInsensitive))
-        name.remove(AppPath, Qt::CaseInsensitive);
+        name.remove(0, AppPath.size());
     target->setText(name);
 }
 

@@ -430,7 +430,7 @@ private slots:
     void browse_folderRules_andRelativeResult_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("folder"); // "@" stands for AppPath
+        QTest::addColumn<QString>("folder"); // "@" stands for AppPath, here and in the paths
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("stored");
         const QString elsewhere = QDir::tempPath() + QLatin1Char('/');
@@ -440,6 +440,7 @@ private slots:
         QTest::addRow("full path") << elsewhere + "x.mp3" << elsewhere << "@Sounds/bell.mp3" << "Sounds/bell.mp3";
         QTest::addRow("other letter case") << "" << "@" << "@SOUNDS/bell.mp3" << "SOUNDS/bell.mp3";
         QTest::addRow("cancelled") << "keep.wav" << "@" << "" << "keep.wav";
+        QTest::addRow("program folder again inside") << "" << "@" << "@copy@bell.mp3" << "copy@bell.mp3";
     }
     void browse_folderRules_andRelativeResult()
     {
@@ -447,10 +448,11 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, chosen);
         QFETCH(QString, stored);
-        auto app = [](QString s) { return s.startsWith(QLatin1Char('@')) ? AppPath + s.mid(1) : s; };
+        auto app = [](QString s) { return s.replace(QLatin1Char('@'), AppPath); };
         if (QByteArray(QTest::currentDataTag()) == "other letter case")
             chosen = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
         files.answer = app(chosen);
+        stored = app(stored);
         runDialog(
             [&] {
                 opt<QLineEdit>("edTaskSound")->setText(text);
