@@ -5,6 +5,7 @@
 #include "desktop/Notifier.h"
 #include "sound/AlarmDialog.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <cstdlib>
@@ -26,7 +27,10 @@ void AlarmHost::showAlarmDialog(const QString& content)
 {
     TAlarmDialog dialog(&m_window, content);
     dialog.placeOver(&m_window);
+    // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
+    // dialog is open.
     m_notifier.notify(gnugettext::gettext("Warning"), content);
+    const auto withdraw = qScopeGuard([this] { m_notifier.withdraw(); });
     if (m_runner)
         m_runner(dialog);
     else

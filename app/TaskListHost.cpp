@@ -5,7 +5,6 @@
 #include "settings/SettingsFile.h"
 
 #include <QDialog>
-#include <QScopeGuard>
 
 TaskListHost::TaskListHost(TQuickTaskList& tasks, TMainForm& window, CountdownController& controller)
     : m_tasks(tasks), m_window(window), m_controller(controller)
@@ -17,23 +16,17 @@ void TaskListHost::LoadINI()
     settings::LoadINI(m_tasks, [this](const QStringList& captions) { m_window.setTaskListItems(captions); });
 }
 
-void TaskListHost::SaveINI()
+void TaskListHost::SaveINI(const QList<int>& kept)
 {
-    // The save sorts the list; a running quick-task countdown follows its task to its new place.
-    const bool following =
-        m_controller.TaskMode && m_controller.TaskIndex >= 0 && m_controller.TaskIndex < m_tasks.size();
-    const TQuickTaskInfo running = following ? m_tasks.at(m_controller.TaskIndex) : TQuickTaskInfo();
-    // Also when the write fails: the list is sorted before it is written.
-    const auto follow = qScopeGuard([&] {
-        if (following)
-            m_controller.taskMoved(int(m_tasks.indexOf(running)));
-    });
-    settings::SaveINI(m_tasks);
-}
-
-void TaskListHost::taskRemoved(int index)
-{
-    m_controller.taskRemoved(index);
+    const QList<int> moved = settings::SaveINI(m_tasks, kept); // a failed write changes nothing
+    // A running quick-task countdown follows its task, or ends with it.
+    const int running = m_controller.TaskIndex;
+    if (!m_controller.TaskMode || running < 0 || running >= moved.size())
+        return;
+    if (moved[running] < 0)
+        m_controller.taskRemoved(running);
+    else
+        m_controller.taskMoved(moved[running]);
 }
 
 QIcon TaskListHost::quickTaskImage(int index) const

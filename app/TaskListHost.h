@@ -24,8 +24,7 @@ public:
 
     TQuickTaskList& quickTasks() override { return m_tasks; }
     void LoadINI() override;
-    void SaveINI() override;
-    void taskRemoved(int index) override;
+    void SaveINI(const QList<int>& kept) override;
     QIcon quickTaskImage(int index) const override;
 
 private:

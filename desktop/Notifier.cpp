@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QGuiApplication>
 
+#include <utility>
+
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
@@ -18,29 +20,77 @@ TNotifier::TNotifier(QObject* parent) : QObject(parent) {}
 
 void TNotifier::notify(const QString& summary, const QString& body)
 {
+    m_withdrawQueued = false;
+    if (m_waiting)
+        m_queued = Note{summary, body};
+    else
+        send(Note{summary, body});
+}
+
+void TNotifier::withdraw()
+{
+    m_queued.reset();
+    if (m_waiting) {
+        m_withdrawQueued = true;
+        return;
+    }
+    if (m_shownId != 0)
+        close(std::exchange(m_shownId, 0));
+}
+
+void TNotifier::send(const Note& note)
+{
     // The bus is reached at the first alarm, not at start-up.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    if (!m_listening)
+    if (!m_listening) {
         m_listening = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                                   SLOT(onActionInvoked(uint, QString)));
+        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(onNotificationClosed(uint, uint)));
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
                             {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
-    call << QGuiApplication::applicationDisplayName() << uint(0) << QStringLiteral("brevimo") << summary << body
-         << QStringList{QStringLiteral("default"), summary} << hints << int(0);
+    call << QGuiApplication::applicationDisplayName() << m_shownId << QStringLiteral("brevimo") << note.summary
+         << note.body << QStringList{QStringLiteral("default"), note.summary} << hints << int(0);
+    m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<uint> reply = *w;
-        if (reply.isValid())
-            m_lastId = reply.value();
         w->deleteLater();
+        m_waiting = false;
+        m_shownId = reply.isValid() ? reply.value() : 0;
+        if (m_queued) {
+            const Note next = *std::exchange(m_queued, std::nullopt);
+            send(next);
+        } else if (std::exchange(m_withdrawQueued, false)) {
+            withdraw();
+        }
     });
+}
+
+void TNotifier::close(uint id)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+    call << id;
+    bus.asyncCall(call);
 }
 
 void TNotifier::onActionInvoked(uint id, const QString& action)
 {
-    if (id == m_lastId && id != 0 && action == QLatin1String("default"))
+    if (id == m_shownId && id != 0 && action == QLatin1String("default"))
         emit activated();
+}
+
+void TNotifier::onNotificationClosed(uint id, uint /*reason*/)
+{
+    // Dismissed by the user (or expired): nothing is left to replace.
+    if (id == m_shownId)
+        m_shownId = 0;
 }

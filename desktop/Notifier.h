@@ -1,25 +1,49 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 // Desktop notifications through org.freedesktop.Notifications on the session bus. Calls never wait
 // for the service; without one nothing happens.
+//
+// The program shows at most one notification at a time: a new one replaces the one on the desktop,
+// and withdraw() takes it away. A request made while the desktop has not yet answered the last one
+// waits for that answer, so it knows which notification to replace or withdraw.
 class TNotifier : public QObject
 {
     Q_OBJECT
 public:
     explicit TNotifier(QObject* parent = nullptr);
 
-    // Shows a notification that stays until it is dismissed; activating it emits activated().
+    // Shows a notification that stays until it is withdrawn or dismissed; activating it emits
+    // activated().
     void notify(const QString& summary, const QString& body);
+    // Takes the notification off the desktop, as its alarm is over.
+    void withdraw();
+    // The desktop's id of the notification shown, 0 when none is (or none is known yet).
+    uint shownId() const { return m_shownId; }
 
 signals:
     void activated();
 
 private slots:
     void onActionInvoked(uint id, const QString& action);
+    void onNotificationClosed(uint id, uint reason);
 
 private:
-    uint m_lastId = 0;
+    struct Note
+    {
+        QString summary;
+        QString body;
+    };
+    void send(const Note& note);
+    void close(uint id);
+
+    uint m_shownId = 0;
+    bool m_waiting = false;       // a Notify call is unanswered
+    std::optional<Note> m_queued; // to send once it is answered
+    bool m_withdrawQueued = false;
     bool m_listening = false;
 };

@@ -50,7 +50,7 @@ QString trayToolTip(int remaining, const QString& caption)
 TTrayIcon::TTrayIcon(const QStringList& quickTimers, Actions actions, QObject* parent)
     : QObject(parent), m_actions(std::move(actions)), m_quickTimers(quickTimers)
 {
-    m_menu = new QMenu;
+    buildMenu();
     connect(m_menu, &QMenu::aboutToShow, this, &TTrayIcon::fillMenu);
     fillMenu();
     m_tray = new QSystemTrayIcon(this);
@@ -68,21 +68,28 @@ TTrayIcon::~TTrayIcon()
     delete m_menu;
 }
 
-void TTrayIcon::fillMenu()
+void TTrayIcon::buildMenu()
 {
-    m_menu->clear();
-    const bool shown = m_actions.windowShown && m_actions.windowShown();
-    m_menu->addAction(shown ? gnugettext::gettext("Hide Window") : gnugettext::gettext("Show Window"),
-                      this, [this] { m_actions.toggleWindow(); });
+    // Built once: the menu opens again and again for the program's whole run, and clearing a menu
+    // frees its actions but not its sub-menus.
+    m_menu = new QMenu;
+    m_toggleWindow = m_menu->addAction(QString(), this, [this] { m_actions.toggleWindow(); });
     QMenu* timers = m_menu->addMenu(gnugettext::gettext("Quick Timer"));
     for (int i = 0; i < m_quickTimers.size(); ++i)
         timers->addAction(m_quickTimers[i], this, [this, i] { m_actions.startQuickTimer(i); });
-    QMenu* tasks = m_menu->addMenu(gnugettext::gettext("Quick Task"));
+    m_tasks = m_menu->addMenu(gnugettext::gettext("Quick Task"));
+    m_menu->addAction(gnugettext::gettext("Clear Countdown"), this, [this] { m_actions.clear(); });
+}
+
+void TTrayIcon::fillMenu()
+{
+    const bool shown = m_actions.windowShown && m_actions.windowShown();
+    m_toggleWindow->setText(shown ? gnugettext::gettext("Hide Window") : gnugettext::gettext("Show Window"));
+    m_tasks->clear();
     const QStringList captions = m_actions.quickTasks ? m_actions.quickTasks() : QStringList();
     for (int i = 0; i < captions.size(); ++i)
-        tasks->addAction(captions[i], this, [this, i] { m_actions.startQuickTask(i); });
-    tasks->setEnabled(!captions.isEmpty());
-    m_menu->addAction(gnugettext::gettext("Clear Countdown"), this, [this] { m_actions.clear(); });
+        m_tasks->addAction(captions[i], this, [this, i] { m_actions.startQuickTask(i); });
+    m_tasks->setEnabled(!captions.isEmpty());
 }
 
 void TTrayIcon::update(int remaining, int total, const QString& caption)

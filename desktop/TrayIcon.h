@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -36,12 +37,16 @@ public:
     QMenu* menu() const { return m_menu; }
 
 private:
+    void buildMenu();
+    // Brings the changing items up to date: the window's state and the quick tasks.
     void fillMenu();
 
     Actions m_actions;
     QStringList m_quickTimers;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
+    QAction* m_toggleWindow = nullptr;
+    QMenu* m_tasks = nullptr;
     int m_shownRemaining = -2;
     int m_shownFraction = -2; // nothing shown yet
     QString m_shownCaption;

@@ -130,13 +130,12 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 QStringList IniFile::sectionValues(const QString& section) const
 {
     QStringList values;
-    const qsizetype header = findSection(section);
-    if (header < 0)
-        return values;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (m_lines[i].keyLine)
-            values << valueOf(m_lines[i]);
+    bool inside = false;
+    for (const Line& line : m_lines) {
+        if (line.header)
+            inside = sameName(line.section, section);
+        else if (inside && line.keyLine)
+            values << valueOf(line);
     }
     return values;
 }
@@ -170,8 +169,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
 void IniFile::eraseSection(const QString& section)
 {
-    const qsizetype header = findSection(section);
-    if (header >= 0)
+    for (qsizetype header = findSection(section); header >= 0; header = findSection(section))
         m_lines.remove(header, sectionEnd(header) - header);
 }
 
@@ -189,6 +187,9 @@ QByteArray IniFile::toBytes() const
 bool IniFile::save(const QString& fileName) const
 {
     QSaveFile file(fileName);
+    // A file the user may write in a folder the user may not (a shared settings file beside an
+    // installed program) is written in place, as it cannot be replaced.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = toBytes();

@@ -28,15 +28,18 @@ public:
 
     bool hasKey(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
-    // The values of every key of the section, in file order.
+    // The values of every key of the section, in file order; a file edited by hand may hold the
+    // section more than once, and then the keys of each count.
     QStringList sectionValues(const QString& section) const;
 
     void writeString(const QString& section, const QString& key, const QString& value);
+    // Removes every section of that name, with all its lines.
     void eraseSection(const QString& section);
 
     QByteArray toBytes() const;
     // Replaces the file atomically: a temporary file beside it, flushed and renamed over it, keeping
-    // the file's permissions. On failure the old file is untouched and false is returned.
+    // the file's permissions. On failure the old file is untouched and false is returned. Where no
+    // file can be made beside it, the file is overwritten in place, if it may be written.
     bool save(const QString& fileName) const;
 
 private:

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 QString SoundStart;
 QString SoundAlarm;
@@ -65,15 +66,35 @@ bool folderWritable(const QString& folder)
     return probe.open();
 }
 
-QString settingsFileName()
+namespace {
+
+QString besideProgram()
 {
-    const QString name = AppName + QStringLiteral(".ini");
-    if (folderWritable(AppPath))
-        return AppPath + name;
+    return AppPath + AppName + QStringLiteral(".ini");
+}
+
+QString inUserConfig()
+{
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/brevimo/") + name;
+    return config + QStringLiteral("/brevimo/") + AppName + QStringLiteral(".ini");
+}
+
+} // namespace
+
+QString settingsFileName()
+{
+    const QString beside = besideProgram();
+    if (QFileInfo::exists(beside) || folderWritable(AppPath))
+        return beside;
+    return inUserConfig();
+}
+
+QString settingsFileToRead()
+{
+    const QString beside = besideProgram();
+    return QFileInfo::exists(beside) ? beside : inUserConfig();
 }
 
 qint32 parseTaskTime(const QString& field)
@@ -159,7 +180,7 @@ QString formatTask(const TQuickTaskInfo& task)
 
 void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
 {
-    const IniFile ini(settingsFileName());
+    const IniFile ini(settingsFileToRead());
     SoundStart = ini.readString(kSound, QStringLiteral("Start"), DefaultStartFile);
     SoundAlarm = ini.readString(kSound, QStringLiteral("Alarm"), DefaultAlarmFile);
     SoundBack = ini.readString(kSound, QStringLiteral("Back"), DefaultBackFile);
@@ -184,7 +205,7 @@ void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
         fillTaskList(captions);
 }
 
-void SaveINI(TQuickTaskList& tasks)
+QList<int> SaveINI(TQuickTaskList& tasks, const QList<int>& kept)
 {
     const QString fileName = settingsFileName();
     IniFile ini(fileName);
@@ -193,15 +214,35 @@ void SaveINI(TQuickTaskList& tasks)
     ini.writeString(kSound, QStringLiteral("Back"), DefaultBackFile);
     ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(SoundPlayBG));
 
-    std::sort(tasks.begin(), tasks.end(), TComparerTask());
+    // Sorted apart: a list that the file did not take stays in the order its callers know.
+    QList<int> order = kept;
+    const TComparerTask comparer;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return comparer(tasks.at(a), tasks.at(b)); });
 
     ini.eraseSection(kTasks);
-    for (qsizetype i = 0; i < tasks.size(); ++i)
-        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(tasks[i]));
+    for (qsizetype i = 0; i < order.size(); ++i)
+        ini.writeString(kTasks, QStringLiteral("Task_%1").arg(i), formatTask(tasks.at(order[i])));
 
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     if (!ini.save(fileName))
         throw AppError(gnugettext::format(gnugettext::gettext("Unable to write to %s"), {fileName}).toStdString());
+
+    QList<int> moved(tasks.size(), -1);
+    TQuickTaskList written;
+    written.reserve(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        moved[order[i]] = int(i);
+        written.append(tasks.at(order[i]));
+    }
+    tasks = written;
+    return moved;
+}
+
+void SaveINI(TQuickTaskList& tasks)
+{
+    QList<int> all(tasks.size());
+    std::iota(all.begin(), all.end(), 0);
+    SaveINI(tasks, all);
 }
 
 } // namespace settings

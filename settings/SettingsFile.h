@@ -13,11 +13,15 @@ namespace settings {
 // Receives the captions of the loaded tasks, in list order, to refill the main window's list box.
 using FillTaskList = std::function<void(const QStringList& captions)>;
 
-// Where the settings live. A copy whose folder the user can write (a portable one) keeps them beside
-// the executable: <AppPath><AppName>.ini. An installed copy, whose folder the user cannot write, keeps
+// Where a save writes the settings. A file beside the executable, <AppPath><AppName>.ini, that exists
+// already is always the one, also in a folder the user cannot write. Otherwise a copy whose folder
+// the user can write (a portable one) keeps them beside the executable, and an installed copy keeps
 // the same file name in $XDG_CONFIG_HOME/brevimo/ (by default ~/.config/brevimo/). Worked out afresh
-// at each load and save.
+// at each save; finding out whether the folder can be written makes (and removes) a file in it.
 QString settingsFileName();
+// Where a load reads the settings: the existing file beside the executable, else the one in the
+// user's configuration folder (which may be missing). Creates nothing.
+QString settingsFileToRead();
 
 // Whether the current user can create files in folder (tried, not guessed from permission bits).
 bool folderWritable(const QString& folder);
@@ -27,8 +31,13 @@ bool folderWritable(const QString& folder);
 // task line leaves out.
 void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList);
 
-// Sorts tasks by caption in place and writes the settings file atomically. On failure the old file
-// is left whole and AppError "Unable to write to <file>" is thrown; the list stays sorted.
+// Writes the settings file atomically (see IniFile::save) with the tasks at the indices in kept,
+// sorted by caption (tasks of the same caption keep their order); then tasks holds just those, in
+// that order. Returns where each task went: for each index before the call, its index now, or -1
+// when it was left out. On failure tasks are unchanged and AppError "Unable to write to <file>" is
+// thrown.
+QList<int> SaveINI(TQuickTaskList& tasks, const QList<int>& kept);
+// The same, keeping every task.
 void SaveINI(TQuickTaskList& tasks);
 
 // The integer rule of task times: a whole decimal or hexadecimal ($, x, 0x) number with an optional

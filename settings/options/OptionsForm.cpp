@@ -4,6 +4,7 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "common/widgets/Placement.h"
+#include "common/widgets/UserChoiceList.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
 #include "settings/options/SoundNameEdit.h"
@@ -121,7 +122,7 @@ void TOptionsForm::buildControls()
     grpOptionQuickTask = new QGroupBox(N_("Quick Task"), this);
     grpOptionQuickTask->setObjectName(QStringLiteral("grpOptionQuickTask"));
     grpOptionQuickTask->setGeometry(8, 112, 413, 234);
-    lstQuickTask = new QListWidget(grpOptionQuickTask);
+    lstQuickTask = new TUserChoiceList(grpOptionQuickTask);
     lstQuickTask->setObjectName(QStringLiteral("lstQuickTask"));
     lstQuickTask->setAccessibleName(N_("Quick Task"));
     lstQuickTask->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -252,8 +253,12 @@ void TOptionsForm::FormShow()
     {
         const QSignalBlocker blocker(lstQuickTask);
         lstQuickTask->clear();
-        for (const TQuickTaskInfo& task : std::as_const(m_host.quickTasks()))
-            lstQuickTask->addItem(task.Caption);
+        m_rows.clear();
+        const TQuickTaskList& tasks = m_host.quickTasks();
+        for (int i = 0; i < tasks.size(); ++i) {
+            lstQuickTask->addItem(tasks[i].Caption);
+            m_rows.append(i);
+        }
     }
     if (lstQuickTask->count() > 0)
         lstQuickTask->setCurrentRow(0); // fills the panel as a click does
@@ -261,11 +266,12 @@ void TOptionsForm::FormShow()
 
 TQuickTaskInfo* TOptionsForm::selectedTask()
 {
-    const int i = lstQuickTask->currentRow();
-    TQuickTaskList& tasks = m_host.quickTasks();
-    if (i < 0 || i >= tasks.size())
+    const int row = lstQuickTask->currentRow();
+    if (row < 0 || row >= m_rows.size())
         return nullptr;
-    return &tasks[i];
+    TQuickTaskList& tasks = m_host.quickTasks();
+    const int i = m_rows[row];
+    return i < tasks.size() ? &tasks[i] : nullptr;
 }
 
 void TOptionsForm::lstQuickTaskClick(QObject* Sender)
@@ -275,9 +281,9 @@ void TOptionsForm::lstQuickTaskClick(QObject* Sender)
     fillDetailPanel(lstQuickTask->currentRow());
 }
 
-void TOptionsForm::fillDetailPanel(int index)
+void TOptionsForm::fillDetailPanel(int row)
 {
-    const TQuickTaskInfo task = m_host.quickTasks().at(index);
+    const TQuickTaskInfo task = m_host.quickTasks().at(m_rows.at(row));
     // The controls show the task; writing them back would store the same values, except for a time
     // the picker cannot show, which must stay as it is until the user sets the picker.
     std::vector<QSignalBlocker> blockers;
@@ -311,7 +317,9 @@ void TOptionsForm::btnQuickTaskAddClick()
     TQuickTaskInfo task;
     task.Caption = gnugettext::gettext("New Task");
     task.Time = 300;
-    m_host.quickTasks().append(task);
+    TQuickTaskList& tasks = m_host.quickTasks();
+    tasks.append(task);
+    m_rows.append(int(tasks.size() - 1));
     const QSignalBlocker blocker(lstQuickTask);
     lstQuickTask->addItem(task.Caption);
 }
@@ -319,17 +327,16 @@ void TOptionsForm::btnQuickTaskAddClick()
 void TOptionsForm::btnQuickTaskRemoveClick()
 {
     const int i = lstQuickTask->currentRow();
-    TQuickTaskList& tasks = m_host.quickTasks();
-    if (i < 0 || i >= tasks.size())
+    if (i < 0 || i >= m_rows.size())
         return;
-    tasks.removeAt(i);
-    m_host.taskRemoved(i);
+    // Until OK the task stays in the live list, where a countdown may be using it.
+    m_rows.removeAt(i);
     {
         const QSignalBlocker blocker(lstQuickTask);
         delete lstQuickTask->takeItem(i);
         lstQuickTask->setCurrentRow(-1);
     }
-    if (!tasks.isEmpty())
+    if (!m_rows.isEmpty())
         lstQuickTask->setCurrentRow(i > 0 ? i - 1 : 0);
     else
         clearDetailPanel();
@@ -360,7 +367,7 @@ void TOptionsForm::btnSoundStartClick(QObject* Sender)
         return;
     name = QDir::toNativeSeparators(name);
     if (name.startsWith(AppPath, Qt::CaseInsensitive))
-        name.remove(AppPath, Qt::CaseInsensitive);
+        name.remove(0, AppPath.size());
     target->setText(name);
 }
 
@@ -382,7 +389,7 @@ void TOptionsForm::btnOkClick()
             d.defaultFile = d.edit->text();
         }
     }
-    m_host.SaveINI();
+    m_host.SaveINI(m_rows);
 }
 
 void TOptionsForm::btnCancelClick()

@@ -14,9 +14,11 @@ class QToolButton;
 class TSoundNameEdit;
 
 // The options dialog: the three default sounds, the global background switch and the quick tasks.
-// Task edits and the background switch go into the live data at once, so a running countdown sees
-// them; the default sounds only on OK, which also writes the settings file. Every other way out
-// reloads the settings file, which undoes the edits.
+// Task edits, added tasks and the background switch go into the live data at once, so a running
+// countdown sees them. A removed task only leaves the dialog's list: it stays in the live data, and
+// a countdown started from it runs on, until OK confirms the removal. The default sounds, too, wait
+// for OK, which also writes the settings file. Every other way out reloads the settings file, which
+// undoes the edits.
 class TOptionsForm : public QDialog
 {
     Q_OBJECT
@@ -41,12 +43,14 @@ private:
     void FormShow();
     // The selected task, or null when none is selected.
     TQuickTaskInfo* selectedTask();
-    void fillDetailPanel(int index);
+    void fillDetailPanel(int row);
     void clearDetailPanel();
 
     IOptionsHost& m_host;
     IFileChooser& m_files;
     QWidget* m_mainWindow;
+    // For each row of lstQuickTask, the index of its task in the live list.
+    QList<int> m_rows;
 
     QGroupBox* grpOptionAlarmSound = nullptr;
     TSoundNameEdit* edSoundStart = nullptr;

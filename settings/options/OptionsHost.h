@@ -14,10 +14,11 @@ public:
     virtual TQuickTaskList& quickTasks() = 0;
     // Reloads the settings file and refills the main window's task list.
     virtual void LoadINI() = 0;
-    // Sorts the tasks and writes the settings file; throws AppError when it cannot.
-    virtual void SaveINI() = 0;
-    // The task at index has just been removed from the list.
-    virtual void taskRemoved(int index) = 0;
+    // OK: writes the settings file with the tasks at the indices in kept (indices into quickTasks(),
+    // in list order), sorted by caption. Only once the file is written do they become the task list,
+    // and a running quick-task countdown follows its task to its new place, or ends when its task is
+    // not among them. Throws AppError when the file cannot be written; then nothing has changed.
+    virtual void SaveINI(const QList<int>& kept) = 0;
     // Image of the main window's image list (0 plus, 1 minus, 5 open folder).
     virtual QIcon quickTaskImage(int index) const = 0;
 };

@@ -38,7 +38,7 @@ QAction* findAction(QMenu* menu, const QString& text)
 
 } // namespace
 
-// The desktop around the window: notification, idle inhibitor, tray. The notification
+// The desktop around the window: notification, idle inhibitor, tray, accessibility. The notification
 // daemon and logind are python-dbusmock templates on a private bus that serves as both buses.
 class TestDesktop : public QObject
 {
@@ -57,6 +57,10 @@ class TestDesktop : public QObject
         auto program = std::make_unique<Program>(audio, options);
         program->alarmHost().setAlarmDialogRunnerForTesting([](QDialog&) {});
         return program;
+    }
+    QList<QVariantList> notifyCalls() const
+    {
+        return g_bus->calls(notifications, QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("Notify"));
     }
     QList<QVariantList> inhibitors() const
     {
@@ -98,25 +102,76 @@ private slots:
     {
         auto program = makeProgram(false);
         TMainForm* form = &program->window();
+        QSignalSpy activated(&program->notifier(), &TNotifier::activated);
+        bool ran = false;
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
+            QList<QVariantList> calls;
+            QTRY_VERIFY((calls = notifyCalls()).size() == 1);
+            const QVariantList& args = calls[0];
+            QCOMPARE(args[0].toString(), QStringLiteral("Brevimo"));
+            QCOMPARE(args[3].toString(), QStringLiteral("Warning"));
+            QCOMPARE(args[4].toString(), QStringLiteral("Timer Expires!"));
+            QVERIFY(args[5].toStringList().contains(QStringLiteral("default")));
+            QTRY_VERIFY(program->notifier().shownId() != 0);
+
+            QVERIFY(!form->isVisible());
+            QDBusInterface mock(notifications, QStringLiteral("/org/freedesktop/Notifications"),
+                                QStringLiteral("org.freedesktop.DBus.Mock"), g_bus->connection());
+            const QDBusMessage emitted =
+                mock.call(QStringLiteral("EmitSignal"), notifications, QStringLiteral("ActionInvoked"),
+                          QStringLiteral("us"), QVariantList{program->notifier().shownId(), QStringLiteral("default")});
+            QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
+            QTRY_COMPARE(activated.count(), 1);
+            QVERIFY(form->isVisible());
+            ran = true;
+        });
         program->controller().remaining = 0;
         program->controller().timerTimer(Sender::Timer);
-        QList<QVariantList> calls;
-        QTRY_VERIFY((calls = g_bus->calls(notifications, "/org/freedesktop/Notifications", "Notify")).size() == 1);
-        const QVariantList& args = calls[0];
-        QCOMPARE(args[0].toString(), QStringLiteral("Brevimo"));
-        QCOMPARE(args[3].toString(), QStringLiteral("Warning"));
-        QCOMPARE(args[4].toString(), QStringLiteral("Timer Expires!"));
-        QVERIFY(args[5].toStringList().contains(QStringLiteral("default")));
+        QVERIFY(ran);
+    }
 
-        QVERIFY(!form->isVisible());
-        QSignalSpy activated(&program->notifier(), &TNotifier::activated);
-        QDBusInterface mock(notifications, QStringLiteral("/org/freedesktop/Notifications"),
-                            QStringLiteral("org.freedesktop.DBus.Mock"), g_bus->connection());
-        const QDBusMessage emitted = mock.call(QStringLiteral("EmitSignal"), notifications, QStringLiteral("ActionInvoked"),
-                                               QStringLiteral("us"), QVariantList{uint(1), QStringLiteral("default")});
-        QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE(activated.count(), 1);
-        QVERIFY(form->isVisible());
+    void alarms_oneNotificationAtATime_withdrawnWhenTheDialogCloses()
+    {
+        auto program = makeProgram(false);
+        TMainForm* form = &program->window();
+        const QString path = QStringLiteral("/org/freedesktop/Notifications");
+        QVERIFY(g_bus->addMethod(notifications, path, notifications, QStringLiteral("CloseNotification"),
+                                 QStringLiteral("u"), QString(), QString())); // as the protocol has it
+        auto allClosed = [&] { return g_bus->calls(notifications, path, QStringLiteral("CloseNotification")); };
+        const qsizetype closedBefore = allClosed().size();
+        auto closed = [&] { return allClosed().mid(closedBefore); };
+        const qsizetype before = notifyCalls().size();
+        auto expire = [&] {
+            program->controller().remaining = 0;
+            program->controller().timerTimer(Sender::Timer);
+        };
+
+        // Read while its dialog is open: then its dialog closes.
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { QTRY_VERIFY(program->notifier().shownId() != 0); });
+        expire();
+        QTRY_COMPARE(closed().size(), 1);
+        const QList<QVariantList> first = notifyCalls().mid(before);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0][1].toUInt(), 0u);
+        const uint id = closed()[0][0].toUInt();
+        QVERIFY(id != 0);
+        QCOMPARE(program->notifier().shownId(), 0u);
+
+        // An alarm that comes before the desktop has answered for the last one replaces that one.
+        int runs = 0;
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
+            if (++runs == 2)
+                QTRY_VERIFY(program->notifier().shownId() != 0);
+        });
+        expire(); // its dialog closes at once
+        expire();
+        QTRY_COMPARE(closed().size(), 2);
+        const QList<QVariantList> next = notifyCalls().mid(before + 1);
+        QCOMPARE(next.size(), 2);
+        QCOMPARE(next[0][1].toUInt(), 0u);
+        const uint second = closed()[1][0].toUInt();
+        QCOMPARE(next[1][1].toUInt(), second);
+        QVERIFY(second != id);
     }
 
     void countdown_holdsIdleInhibitor_untilCleared()
@@ -165,6 +220,37 @@ private slots:
         findAction(tray->menu(), QStringLiteral("Clear Countdown"))->trigger();
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
         QCOMPARE(program->controller().remaining, -1);
+    }
+
+    void trayMenu_openedOften_keepsItsSize_andFollowsTheTasks()
+    {
+        auto program = makeProgram(true);
+        TMainForm* form = &program->window();
+        QMenu* menu = program->trayIcon()->menu();
+        auto open = [menu] {
+            menu->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            menu->hide();
+        };
+        open();
+        const qsizetype menus = menu->findChildren<QMenu*>().size();
+        const qsizetype actions = menu->findChildren<QAction*>().size();
+        for (int i = 0; i < 100; ++i)
+            open();
+        QCOMPARE(menu->findChildren<QMenu*>().size(), menus);
+        QCOMPARE(menu->findChildren<QAction*>().size(), actions);
+
+        // Refilled from the window's task list at each opening.
+        program->QuickTaskList.removeLast();
+        program->tasks().fillQuickTaskList();
+        open();
+        QVERIFY(findAction(menu, QStringLiteral("Take a Nap")));
+        QVERIFY(!findAction(menu, QStringLiteral("Cooking Rice")));
+        program->QuickTaskList.clear();
+        program->tasks().fillQuickTaskList();
+        open();
+        QAction* tasks = findAction(menu, QStringLiteral("Quick Task"));
+        QVERIFY(tasks && !tasks->isEnabled());
     }
 
     void withoutServices_nothingFails()

@@ -54,6 +54,11 @@ class TestOptionsForm : public QObject
         return w;
     }
     QListWidget* mainList() const { return form->findChild<QListWidget*>(QStringLiteral("lstQuickTask")); }
+    // Chooses a task in the main window as a user does: a click on its row.
+    void chooseMainRow(int row) const
+    {
+        QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {}, mainList()->visualItemRect(mainList()->item(row)).center());
+    }
     QStringList listTexts(QListWidget* list) const
     {
         QStringList texts;
@@ -231,33 +236,80 @@ private slots:
             false);
     }
 
-    void remove_keepsSelectionRules_data()
+    void focusAlone_selectsNothing_aClickOrKeyDoes_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addRow("arrow key") << true;
+        QTest::addRow("click") << false;
+    }
+    void focusAlone_selectsNothing_aClickOrKeyDoes()
+    {
+        QFETCH(bool, byKey);
+        program->QuickTaskList.clear();
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
+                QVERIFY(QTest::qWaitForWindowActive(options.get()));
+                opt<QLineEdit>("edSoundBack")->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(opt<QLineEdit>("edSoundBack"), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), list);
+                QCOMPARE(list->currentRow(), -1);
+                QVERIFY(list->selectedItems().isEmpty());
+                QVERIFY(!opt<QWidget>("pnlTaskDetail")->isEnabled());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QString());
+
+                if (byKey)
+                    QTest::keyClick(list, Qt::Key_Down);
+                else
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(0)).center());
+                QCOMPARE(list->currentRow(), 0);
+                QVERIFY(opt<QWidget>("pnlTaskDetail")->isEnabled());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("New Task"));
+            },
+            false);
+    }
+
+    void remove_keepsSelectionRules_goesOnOk_data()
     {
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("selectedAfter");
         QTest::addColumn<QString>("captionAfter");
-        QTest::addRow("first") << 0 << 0 << "apple";
-        QTest::addRow("middle") << 1 << 0 << "Zebra";
-        QTest::addRow("last") << 2 << 1 << "apple";
+        QTest::addColumn<QStringList>("savedAfter");
+        QTest::addRow("first") << 0 << 0 << "apple" << QStringList{"apple", "Mango"};
+        QTest::addRow("middle") << 1 << 0 << "Zebra" << QStringList{"Mango", "Zebra"};
+        QTest::addRow("last") << 2 << 1 << "apple" << QStringList{"apple", "Zebra"};
     }
-    void remove_keepsSelectionRules()
+    void remove_keepsSelectionRules_goesOnOk()
     {
         QFETCH(int, removed);
         QFETCH(int, selectedAfter);
         QFETCH(QString, captionAfter);
+        QFETCH(QStringList, savedAfter);
         runDialog(
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
                 list->setCurrentRow(removed);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
                 QCOMPARE(list->count(), 2);
-                QCOMPARE(program->QuickTaskList.size(), 2);
+                QCOMPARE(program->QuickTaskList.size(), 3); // until OK
                 QCOMPARE(list->currentRow(), selectedAfter);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), captionAfter);
-                for (int i = 0; i < 2; ++i)
-                    QCOMPARE(list->item(i)->text(), program->QuickTaskList[i].Caption);
+                // Edits still reach the task that the panel shows.
+                opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("edited.mp3"));
+                for (const TQuickTaskInfo& task : std::as_const(program->QuickTaskList))
+                    QCOMPARE(task.Sound == QLatin1String("edited.mp3"), task.Caption == captionAfter);
             },
-            false);
+            true);
+        QCOMPARE(listTexts(mainList()), savedAfter);
+        QCOMPARE(program->QuickTaskList.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(program->QuickTaskList[i].Caption, savedAfter[i]);
+        const QByteArray file = readIni();
+        QVERIFY(file.contains("Task_0=" + savedAfter[0].toUtf8() + '|'));
+        QVERIFY(file.contains("Task_1=" + savedAfter[1].toUtf8() + '|'));
+        QVERIFY(!file.contains("Task_2="));
     }
 
     void removeLastTask_emptiesAndDisablesPanel_removeWithoutSelectionDoesNothing()
@@ -267,7 +319,7 @@ private slots:
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
-                QVERIFY(program->QuickTaskList.isEmpty());
+                QCOMPARE(list->count(), 0);
                 QVERIFY(!opt<QWidget>("pnlTaskDetail")->isEnabled());
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QString());
                 QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), QTime(0, 0, 0));
@@ -275,14 +327,14 @@ private slots:
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
                 QCOMPARE(list->currentRow(), -1);
                 opt<QToolButton>("btnQuickTaskRemove")->click();
-                QCOMPARE(program->QuickTaskList.size(), 1);
+                QCOMPARE(list->count(), 1);
             },
             false);
     }
 
     void cancel_restoresEverything_andTheMainSelection()
     {
-        mainList()->setCurrentRow(2); // starts "Mango"
+        chooseMainRow(2); // starts "Mango"
         const QByteArray file = readIni();
         runDialog(
             [&] {
@@ -323,7 +375,7 @@ private slots:
 
     void ok_writesSortedFile_mainListRefilledUnselected()
     {
-        mainList()->setCurrentRow(1);
+        chooseMainRow(1);
         runDialog(
             [&] {
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
@@ -361,10 +413,33 @@ private slots:
         QVERIFY(ran);
     }
 
+    void ok_failedWrite_listAndTasksStillAgree()
+    {
+        QFile::remove(iniPath());
+        QVERIFY(QDir().mkpath(iniPath())); // a folder where the file should be
+        runDialog(
+            [&] {
+                auto* list = opt<QListWidget>("lstQuickTask");
+                QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+                QCOMPARE(messages.size(), 1);
+                QVERIFY(options->isVisible());
+                QCOMPARE(list->count(), program->QuickTaskList.size());
+                for (int i = 0; i < list->count(); ++i)
+                    QCOMPARE(list->item(i)->text(), program->QuickTaskList[i].Caption);
+                // An edit after the failure changes the task that the panel shows.
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+                QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("Zebra"));
+                opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("edited.mp3"));
+                for (const TQuickTaskInfo& task : std::as_const(program->QuickTaskList))
+                    QCOMPARE(task.Sound == QLatin1String("edited.mp3"), task.Caption == QLatin1String("Zebra"));
+            },
+            false);
+    }
+
     void browse_folderRules_andRelativeResult_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("folder"); // "@" stands for AppPath
+        QTest::addColumn<QString>("folder"); // "@" stands for AppPath, here and in the paths
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("stored");
         const QString elsewhere = QDir::tempPath() + QLatin1Char('/');
@@ -374,6 +449,7 @@ private slots:
         QTest::addRow("full path") << elsewhere + "x.mp3" << elsewhere << "@Sounds/bell.mp3" << "Sounds/bell.mp3";
         QTest::addRow("other letter case") << "" << "@" << "@SOUNDS/bell.mp3" << "SOUNDS/bell.mp3";
         QTest::addRow("cancelled") << "keep.wav" << "@" << "" << "keep.wav";
+        QTest::addRow("program folder again inside") << "" << "@" << "@copy@bell.mp3" << "copy@bell.mp3";
     }
     void browse_folderRules_andRelativeResult()
     {
@@ -381,10 +457,11 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, chosen);
         QFETCH(QString, stored);
-        auto app = [](QString s) { return s.startsWith(QLatin1Char('@')) ? AppPath + s.mid(1) : s; };
+        auto app = [](QString s) { return s.replace(QLatin1Char('@'), AppPath); };
         if (QByteArray(QTest::currentDataTag()) == "other letter case")
             chosen = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
         files.answer = app(chosen);
+        stored = app(stored);
         runDialog(
             [&] {
                 opt<QLineEdit>("edTaskSound")->setText(text);
@@ -401,8 +478,7 @@ private slots:
 
     void countdownRunsBehindTheDialog_andFollowsItsTask()
     {
-        QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {},
-                          mainList()->visualItemRect(mainList()->item(0)).center()); // Zebra, 300 s
+        chooseMainRow(0); // Zebra, 300 s
         QCOMPARE(program->controller().TaskIndex, 0);
         const QString before = form->findChild<QLabel*>(QStringLiteral("pnlView"))->text();
         runDialog(
@@ -415,15 +491,55 @@ private slots:
         // Sorted: apple, Mango, New Task, Zebra
         QCOMPARE(program->controller().TaskIndex, 3);
         QVERIFY(program->controller().TaskMode);
+    }
 
+    void removal_reachesTheCountdownOnlyOnOk_data()
+    {
+        QTest::addColumn<int>("started");
+        QTest::addColumn<QList<int>>("removedRows"); // clicked one after the other
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("runningAfter"); // empty: the countdown has ended
+        QTest::addColumn<int>("indexAfter");
+        QTest::addRow("its task, cancelled") << 0 << QList<int>{0} << false << "Zebra" << 0;
+        QTest::addRow("its task, confirmed") << 0 << QList<int>{0} << true << "" << -1;
+        QTest::addRow("earlier tasks, confirmed") << 2 << QList<int>{0, 0} << true << "Mango" << 0;
+        QTest::addRow("earlier task, then the sort") << 0 << QList<int>{1} << true << "Zebra" << 1;
+        QTest::addRow("another task, cancelled") << 2 << QList<int>{1} << false << "Mango" << 2;
+    }
+    void removal_reachesTheCountdownOnlyOnOk()
+    {
+        QFETCH(int, started);
+        QFETCH(QList<int>, removedRows);
+        QFETCH(bool, ok);
+        QFETCH(QString, runningAfter);
+        QFETCH(int, indexAfter);
+        chooseMainRow(started);
+        const QString caption = program->QuickTaskList.at(started).Caption;
+        const CountdownController& countdown = program->controller();
+        QVERIFY(countdown.TaskMode);
         runDialog(
             [&] {
-                opt<QListWidget>("lstQuickTask")->setCurrentRow(3);
-                QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
-                QVERIFY(!program->controller().TaskMode); // its task is gone: the countdown ended
-                QCOMPARE(program->controller().remaining, -1);
+                auto* list = opt<QListWidget>("lstQuickTask");
+                for (int row : removedRows) {
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(row)).center());
+                    QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
+                }
+                // Still counting, with its own task's data.
+                QVERIFY(countdown.TaskMode);
+                QVERIFY(countdown.remaining > 0);
+                QCOMPARE(program->QuickTaskList.at(countdown.TaskIndex).Caption, caption);
             },
-            true);
+            ok);
+        QCOMPARE(countdown.TaskIndex, indexAfter);
+        if (runningAfter.isEmpty()) {
+            QVERIFY(!countdown.TaskMode);
+            QCOMPARE(countdown.remaining, -1);
+        } else {
+            QVERIFY(countdown.TaskMode);
+            QVERIFY(countdown.remaining > 0);
+            QCOMPARE(program->QuickTaskList.at(countdown.TaskIndex).Caption, runningAfter);
+        }
     }
 };
 

@@ -205,6 +205,32 @@ private slots:
                                        "[Tasks]\nTask_0=Old|1||0|0||0\n"));
     }
 
+    void saveKept_writesOnlyThose_andTellsWhereEachWent()
+    {
+        tasks = {quickTask(QStringLiteral("cherry"), 1), quickTask(QStringLiteral("Banana"), 2),
+                 quickTask(QStringLiteral("apple"), 3), quickTask(QStringLiteral("banana"), 4)};
+        const QList<int> moved = settings::SaveINI(tasks, {0, 1, 3});
+        QCOMPARE(moved, (QList<int>{2, 0, -1, 1}));
+        QCOMPARE(describe(tasks), QStringLiteral("Banana|2||0|0||0\nbanana|4||0|0||0\ncherry|1||0|0||0"));
+        QVERIFY(readIni().endsWith(
+            "[Tasks]\nTask_0=Banana|2||0|0||0\nTask_1=banana|4||0|0||0\nTask_2=cherry|1||0|0||0\n"));
+    }
+
+    void twoTasksSections_bothRead_bothReplacedBySave()
+    {
+        writeIni("[Tasks]\nTask_0=A|1\nTask_1=B|2\n\n[Sound]\nStart=x.wav\n[tasks]\nTask_0=C|3\nTask_5=D|4\n"
+                 "[Other]\nKey=Value\n");
+        loadSettings();
+        QCOMPARE(listBox, (QStringList{"A", "B", "C", "D"}));
+        tasks.removeAt(3);
+        tasks.removeAt(1);
+        settings::SaveINI(tasks);
+        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
+                                       "[Other]\nKey=Value\n[Tasks]\nTask_0=A|1||0|0||0\nTask_1=C|3||0|0||0\n"));
+        loadSettings();
+        QCOMPARE(listBox, (QStringList{"A", "C"}));
+    }
+
     void saveThenLoad_givesTheSameTasks_evenForTextsTheFormatCannotCarry()
     {
         tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false, true},
@@ -246,6 +272,28 @@ private slots:
         QDir(config).removeRecursively();
     }
 
+    void existingFileBesideReadOnlyProgram_isReadAndWritten()
+    {
+        const QString config = dir.path() + QStringLiteral("/config");
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/brevimo")));
+        QVERIFY(writeFile(config + QStringLiteral("/brevimo/brevimo.ini"), "[Tasks]\nTask_0=Theirs|1\n"));
+        writeIni("[Sound]\nStart=mine.wav\n[Tasks]\nTask_0=Mine|60\n");
+        QFile::setPermissions(iniPath(), QFile::permissions(iniPath()) | QFileDevice::WriteOther);
+        {
+            const ReadOnly appFolder(dir.path());
+            loadSettings();
+            QCOMPARE(SoundStart, QStringLiteral("mine.wav"));
+            QCOMPARE(describe(tasks), QStringLiteral("Mine|60||0|0||0"));
+            // A save goes where the load read, or the next load would not see it.
+            tasks.append(quickTask(QStringLiteral("Added"), 5));
+            settings::SaveINI(tasks);
+        }
+        QVERIFY(readIni().contains("Task_0=Added|5||0|0||0\nTask_1=Mine|60||0|0||0"));
+        QCOMPARE(readFile(config + QStringLiteral("/brevimo/brevimo.ini")), QByteArray("[Tasks]\nTask_0=Theirs|1\n"));
+        QDir(config).removeRecursively();
+    }
+
     void failedSave_leavesOldFileWhole_andReports()
     {
         // An installed copy whose settings folder has become read-only.
@@ -275,7 +323,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
-        QCOMPARE(tasks[0].Caption, QStringLiteral("Ant")); // sorted all the same
+        QCOMPARE(tasks[0].Caption, QStringLiteral("Zebra")); // not sorted: the window still shows this order
         QCOMPARE(QDir(config + QStringLiteral("/brevimo")).entryList(QDir::Files), QStringList{"brevimo.ini"});
         QDir(config).removeRecursively();
     }
