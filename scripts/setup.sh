@@ -5,9 +5,11 @@ BREVIMO_PACKAGES=(
     cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-mixer-dev
+    pulseaudio pulseaudio-utils
     gettext
     dbus python3-dbusmock
     appstream desktop-file-utils
+    xvfb
 )
 
 brevimo_root() {

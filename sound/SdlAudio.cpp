@@ -1,24 +1,34 @@
 #include "sound/SdlAudio.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 // About 12 ms of sound a buffer: short enough for a prompt alarm, long enough to spare the CPU.
 constexpr int kBufferFrames = 512;
+// SDL numbers the devices opened by SDL_OpenAudioDevice from 2 on; the mixer opens the only one.
+constexpr SDL_AudioDeviceID kFirstDeviceId = 2;
+constexpr SDL_AudioDeviceID kLastDeviceId = 32;
 
 thread_local int t_error = IAudioLibrary::kErrorInit;
 std::atomic<bool> g_musicFinished{false};
+// The timer that closes the device of the instance whose music plays; the mixer is one per process.
+std::atomic<QTimer*> g_closeTimer{nullptr};
 
-// Runs on the library's audio thread: only note it.
+// Runs on the library's audio thread, with the device locked: only note it, and let the GUI thread
+// free the stream and close the device.
 void onMusicFinished()
 {
     g_musicFinished.store(true);
+    if (QTimer* timer = g_closeTimer.load())
+        QMetaObject::invokeMethod(timer, "start", Qt::QueuedConnection);
 }
 
 bool fail(int code)
@@ -27,13 +37,38 @@ bool fail(int code)
     return false;
 }
 
+// Reads a sound file whole; kOk, or the error code of a file that is refused.
+int readSoundFile(const QString& path, QByteArray& data)
+{
+    // Only a regular file ends, and opening it never waits for a writer as a pipe's would.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > SdlAudio::kMaxFileBytes)
+        return IAudioLibrary::kErrorFileOpen;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IAudioLibrary::kErrorFileOpen;
+    data = file.read(SdlAudio::kMaxFileBytes + 1);
+    if (data.size() > SdlAudio::kMaxFileBytes) // it grew since
+        return IAudioLibrary::kErrorFileOpen;
+    return data.isEmpty() ? IAudioLibrary::kErrorFormat : IAudioLibrary::kOk;
+}
+
+// The mixer does not tell which device it opened; it is the one that plays.
+SDL_AudioDeviceID findMixerDevice()
+{
+    for (SDL_AudioDeviceID id = kFirstDeviceId; id <= kLastDeviceId; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            return id;
+    return 0;
+}
+
 } // namespace
 
 SdlAudio::SdlAudio()
 {
     m_closeTimer.setSingleShot(true);
-    m_closeTimer.setInterval(kIdleCloseMs);
-    QObject::connect(&m_closeTimer, &QTimer::timeout, [this] { closeIdleDevice(); });
+    m_closeTimer.setInterval(0);
+    QObject::connect(&m_closeTimer, &QTimer::timeout, [this] { closeIfIdle(); });
 }
 
 SdlAudio::~SdlAudio()
@@ -42,10 +77,12 @@ SdlAudio::~SdlAudio()
         return;
     halt();
     Mix_HookMusicFinished(nullptr);
+    QTimer* mine = &m_closeTimer;
+    g_closeTimer.compare_exchange_strong(mine, nullptr);
     for (const Stream& s : std::as_const(m_streams))
         Mix_FreeMusic(s.music);
-    if (m_deviceOpen)
-        Mix_CloseAudio();
+    m_initialised = false;
+    closeDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -66,14 +103,16 @@ bool SdlAudio::init(int frequency)
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(kErrorDriver);
     m_frequency = frequency;
+    // Whether there is a device to play on at all; it is closed again until a sound is due.
     if (!openDevice()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(kErrorDevice);
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    g_closeTimer.store(&m_closeTimer);
     Mix_HookMusicFinished(onMusicFinished);
     m_initialised = true;
-    setIdle(true);
+    m_closeTimer.start();
     t_error = kOk;
     return true;
 }
@@ -85,35 +124,40 @@ int SdlAudio::errorCode() const
 
 bool SdlAudio::openDevice()
 {
+    if (m_deviceOpen && m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
+        closeDevice(); // lost: its sink is gone, and whatever it plays is heard nowhere
     if (m_deviceOpen)
         return true;
-    if (Mix_OpenAudio(m_frequency, AUDIO_S16SYS, 2, kBufferFrames) != 0)
+    // No change of format allowed: streams already prepared were prepared for this one.
+    if (Mix_OpenAudioDevice(m_frequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0)
         return false;
     Uint16 format = AUDIO_S16SYS;
     Mix_QuerySpec(&m_frequency, &format, &m_channels);
     m_sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
+    m_device = findMixerDevice();
     m_deviceOpen = true;
     return true;
 }
 
-void SdlAudio::closeIdleDevice()
+void SdlAudio::closeDevice()
 {
-    if (m_deviceOpen && m_playing == 0) {
-        Mix_CloseAudio();
-        m_deviceOpen = false;
-    }
+    if (!m_deviceOpen)
+        return;
+    // Closing halts the music, which would call the end hook; nothing ends of its own here.
+    Mix_HookMusicFinished(nullptr);
+    Mix_CloseAudio();
+    g_musicFinished.store(false);
+    if (m_initialised)
+        Mix_HookMusicFinished(onMusicFinished);
+    m_deviceOpen = false;
+    m_device = 0;
 }
 
-void SdlAudio::setIdle(bool idle)
+void SdlAudio::closeIfIdle()
 {
-    if (idle) {
-        if (m_deviceOpen)
-            SDL_PauseAudio(1);
-        m_closeTimer.start();
-        return;
-    }
-    m_closeTimer.stop();
-    SDL_PauseAudio(0);
+    collectFinished();
+    if (m_playing == 0)
+        closeDevice();
 }
 
 int SdlAudio::bytesPerSecond() const
@@ -129,7 +173,7 @@ void SdlAudio::collectFinished()
         return; // a newer stream has started since
     const quint32 finished = m_playing;
     m_playing = 0;
-    setIdle(true);
+    m_closeTimer.start();
     auto it = m_streams.find(finished);
     if (it != m_streams.end() && it->autoFree)
         release(finished);
@@ -169,7 +213,7 @@ void SdlAudio::halt()
     Mix_HookMusicFinished(onMusicFinished);
     g_musicFinished.store(false);
     m_playing = 0;
-    setIdle(true);
+    m_closeTimer.start();
 }
 
 quint32 SdlAudio::streamCreateFile(const QString& path, bool loop, bool autoFree)
@@ -179,17 +223,18 @@ quint32 SdlAudio::streamCreateFile(const QString& path, bool loop, bool autoFree
         return 0;
     }
     collectFinished();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(kErrorFileOpen);
-        return 0;
-    }
     Stream s;
-    s.data = file.readAll();
     s.loop = loop;
     s.autoFree = autoFree;
-    if (s.data.isEmpty()) {
-        fail(kErrorFormat);
+    if (const int code = readSoundFile(path, s.data); code != kOk) {
+        fail(code);
+        return 0;
+    }
+    const bool opened = openDevice();
+    if (m_playing == 0)
+        m_closeTimer.start(); // unless it is played right away
+    if (!opened) {
+        fail(kErrorDevice);
         return 0;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(s.data.constData(), int(s.data.size()));
@@ -228,7 +273,7 @@ bool SdlAudio::channelPlay(quint32 handle)
     if (Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
         return fail(kErrorFormat);
     m_playing = handle;
-    setIdle(false);
+    m_closeTimer.stop();
     t_error = kOk;
     return true;
 }
