@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -188,34 +189,28 @@ public:
         return double(size() - 1 - last) / kRate;
     }
     // Whether at least `seconds` of sound from `from` on have the pitch hz, within 5 %, judged over
-    // windows of 50 ms by the zero crossings within their loud part.
+    // windows of 50 ms by the median distance between zero crossings, half a period; a short gap or
+    // click in a window does not count.
     bool hears(double hz, double seconds, qsizetype from = 0) const
     {
         constexpr int window = kRate / 20;
         int matching = 0;
         for (qsizetype w = from; w + window <= size(); w += window) {
-            qsizetype first = w;
-            while (first < w + window && std::abs(int(at(first))) < kLoud)
-                ++first;
-            qsizetype last = w + window - 1;
-            while (last > first && std::abs(int(at(last))) < kLoud)
-                --last;
-            if (last - first < window / 2)
+            if (!loudIn(w, w + window))
                 continue;
-            // Half a period from one crossing to the next.
-            int crossings = 0;
-            qsizetype firstCrossing = -1;
-            qsizetype lastCrossing = -1;
-            for (qsizetype i = first + 1; i <= last; ++i) {
+            QList<qsizetype> halfPeriods;
+            qsizetype previous = -1;
+            for (qsizetype i = w + 1; i < w + window; ++i) {
                 if ((at(i - 1) < 0) != (at(i) < 0)) {
-                    ++crossings;
-                    firstCrossing = firstCrossing < 0 ? i : firstCrossing;
-                    lastCrossing = i;
+                    if (previous >= 0)
+                        halfPeriods << i - previous;
+                    previous = i;
                 }
             }
-            if (crossings < 4)
+            if (halfPeriods.size() < 4)
                 continue;
-            const double measured = (crossings - 1) / 2.0 * kRate / double(lastCrossing - firstCrossing);
+            std::nth_element(halfPeriods.begin(), halfPeriods.begin() + halfPeriods.size() / 2, halfPeriods.end());
+            const double measured = kRate / (2.0 * halfPeriods[halfPeriods.size() / 2]);
             if (std::abs(measured - hz) <= 0.05 * hz)
                 ++matching;
         }

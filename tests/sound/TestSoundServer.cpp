@@ -102,7 +102,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(speakers.soundSeconds(mark) > 0.2 && speakers.silentTail(mark) > 0.5, 15000);
         const double heard = speakers.soundSeconds(mark);
         QVERIFY2(std::abs(heard - kSeconds) <= 0.05 * kSeconds, qPrintable(QString::number(heard)));
-        QVERIFY(speakers.hears(880, 0.5 * kSeconds, mark)); // not an octave up
+        QVERIFY(speakers.hears(880, 0.8 * kSeconds, mark)); // not an octave up
     }
 
     void lostSink_nextSoundPlaysOnTheNewDefault_data()
