@@ -1,10 +1,10 @@
 #include "sound/SdlAudio.h"
 
+#include "sound/SdlApi.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <cmath>
@@ -54,17 +54,17 @@ int readSoundFile(const QString& path, QByteArray& data)
 }
 
 // The mixer does not tell which device it opened; it is the one that plays.
-SDL_AudioDeviceID findMixerDevice()
+SDL_AudioDeviceID findMixerDevice(const SdlApi& sdl)
 {
     for (SDL_AudioDeviceID id = kFirstDeviceId; id <= kLastDeviceId; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+        if (sdl.SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
             return id;
     return 0;
 }
 
 } // namespace
 
-SdlAudio::SdlAudio()
+SdlAudio::SdlAudio(SdlApiLoader load) : m_load(load ? load : loadSdlApi)
 {
     m_closeTimer.setSingleShot(true);
     m_closeTimer.setInterval(0);
@@ -76,19 +76,23 @@ SdlAudio::~SdlAudio()
     if (!m_initialised)
         return;
     halt();
-    Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_HookMusicFinished(nullptr);
     QTimer* mine = &m_closeTimer;
     g_closeTimer.compare_exchange_strong(mine, nullptr);
     for (const Stream& s : std::as_const(m_streams))
-        Mix_FreeMusic(s.music);
+        m_sdl->Mix_FreeMusic(s.music);
     m_initialised = false;
     closeDevice();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::versionOk() const
 {
-    const SDL_version* v = Mix_Linked_Version();
+    // Without the library there is no version to judge; starting audio reports that it is missing.
+    const SdlApi* sdl = m_load();
+    if (!sdl)
+        return true;
+    const SDL_version* v = sdl->Mix_Linked_Version();
     return v->major == 2 && v->minor >= 6;
 }
 
@@ -98,19 +102,22 @@ bool SdlAudio::init(int frequency)
         t_error = kOk;
         return true;
     }
+    m_sdl = m_load();
+    if (!m_sdl)
+        return fail(kErrorDriver);
     // SDL would otherwise take over SIGINT and SIGTERM, and the program would no longer end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    m_sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (m_sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(kErrorDriver);
     m_frequency = frequency;
     // Whether there is a device to play on at all; it is closed again until a sound is due.
     if (!openDevice()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(kErrorDevice);
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    m_sdl->Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     g_closeTimer.store(&m_closeTimer);
-    Mix_HookMusicFinished(onMusicFinished);
+    m_sdl->Mix_HookMusicFinished(onMusicFinished);
     m_initialised = true;
     m_closeTimer.start();
     t_error = kOk;
@@ -124,17 +131,17 @@ int SdlAudio::errorCode() const
 
 bool SdlAudio::openDevice()
 {
-    if (m_deviceOpen && m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
+    if (m_deviceOpen && m_device != 0 && m_sdl->SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
         closeDevice(); // lost: its sink is gone, and whatever it plays is heard nowhere
     if (m_deviceOpen)
         return true;
     // No change of format allowed: streams already prepared were prepared for this one.
-    if (Mix_OpenAudioDevice(m_frequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0)
+    if (m_sdl->Mix_OpenAudioDevice(m_frequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0)
         return false;
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&m_frequency, &format, &m_channels);
+    m_sdl->Mix_QuerySpec(&m_frequency, &format, &m_channels);
     m_sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
-    m_device = findMixerDevice();
+    m_device = findMixerDevice(*m_sdl);
     m_deviceOpen = true;
     return true;
 }
@@ -144,11 +151,11 @@ void SdlAudio::closeDevice()
     if (!m_deviceOpen)
         return;
     // Closing halts the music, which would call the end hook; nothing ends of its own here.
-    Mix_HookMusicFinished(nullptr);
-    Mix_CloseAudio();
+    m_sdl->Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_CloseAudio();
     g_musicFinished.store(false);
     if (m_initialised)
-        Mix_HookMusicFinished(onMusicFinished);
+        m_sdl->Mix_HookMusicFinished(onMusicFinished);
     m_deviceOpen = false;
     m_device = 0;
 }
@@ -169,7 +176,7 @@ void SdlAudio::collectFinished()
 {
     if (!g_musicFinished.exchange(false) || m_playing == 0)
         return;
-    if (Mix_PlayingMusic())
+    if (m_sdl->Mix_PlayingMusic())
         return; // a newer stream has started since
     const quint32 finished = m_playing;
     m_playing = 0;
@@ -201,16 +208,16 @@ void SdlAudio::release(quint32 handle)
         return;
     if (m_playing == handle)
         halt();
-    Mix_FreeMusic(it->music);
+    m_sdl->Mix_FreeMusic(it->music);
     m_streams.erase(it);
 }
 
 void SdlAudio::halt()
 {
     // Halting calls the end hook; this is no end of the stream's own.
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltMusic();
-    Mix_HookMusicFinished(onMusicFinished);
+    m_sdl->Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_HaltMusic();
+    m_sdl->Mix_HookMusicFinished(onMusicFinished);
     g_musicFinished.store(false);
     m_playing = 0;
     m_closeTimer.start();
@@ -237,8 +244,8 @@ quint32 SdlAudio::streamCreateFile(const QString& path, bool loop, bool autoFree
         fail(kErrorDevice);
         return 0;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(s.data.constData(), int(s.data.size()));
-    s.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    SDL_RWops* rw = m_sdl->SDL_RWFromConstMem(s.data.constData(), int(s.data.size()));
+    s.music = rw ? m_sdl->Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!s.music) {
         fail(kErrorFormat);
         return 0;
@@ -256,7 +263,7 @@ bool SdlAudio::channelPlay(quint32 handle)
     Stream* s = stream(handle);
     if (!s)
         return false;
-    if (m_playing == handle && Mix_PlayingMusic()) {
+    if (m_playing == handle && m_sdl->Mix_PlayingMusic()) {
         t_error = kOk;
         return true;
     }
@@ -270,7 +277,7 @@ bool SdlAudio::channelPlay(quint32 handle)
     }
     if (!openDevice())
         return fail(kErrorDevice);
-    if (Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
+    if (m_sdl->Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
         return fail(kErrorFormat);
     m_playing = handle;
     m_closeTimer.stop();
@@ -305,7 +312,7 @@ qint64 SdlAudio::channelGetLength(quint32 handle)
     Stream* s = stream(handle);
     if (!s)
         return -1;
-    const double seconds = Mix_MusicDuration(s->music);
+    const double seconds = m_sdl->Mix_MusicDuration(s->music);
     if (seconds < 0) {
         fail(kErrorFormat);
         return -1;
@@ -322,7 +329,7 @@ qint64 SdlAudio::channelGetPosition(quint32 handle)
         return -1;
     double seconds = 0;
     if (m_playing == handle) {
-        seconds = Mix_GetMusicPosition(s->music);
+        seconds = m_sdl->Mix_GetMusicPosition(s->music);
         if (seconds < 0) {
             fail(kErrorFormat);
             return -1;

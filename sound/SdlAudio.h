@@ -7,6 +7,7 @@
 #include <QTimer>
 
 struct _Mix_Music;
+struct SdlApi;
 
 // IAudioLibrary over SDL2_mixer's music player.
 //
@@ -26,8 +27,12 @@ class SdlAudio : public IAudioLibrary
 {
 public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    // Finds the libraries' functions; nullptr when they cannot be loaded.
+    using SdlApiLoader = const SdlApi* (*)();
 
-    SdlAudio();
+    // The libraries are loaded by the first init() (or versionOk()), through load; by default
+    // loadSdlApi() (sound/SdlApi.h). Without them init() fails with kErrorDriver.
+    explicit SdlAudio(SdlApiLoader load = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -64,6 +69,8 @@ private:
     void closeIfIdle();
     int bytesPerSecond() const;
 
+    SdlApiLoader m_load;
+    const SdlApi* m_sdl = nullptr; // set by a successful init()
     QHash<quint32, Stream> m_streams;
     quint32 m_nextHandle = 1;
     quint32 m_playing = 0; // the stream that the mixer plays, 0 for none

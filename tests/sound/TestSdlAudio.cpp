@@ -1,5 +1,6 @@
 #include "sound/SdlAudio.h"
 
+#include "fakes/Files.h"
 #include "fakes/Threads.h"
 
 #include <QDir>
@@ -54,8 +55,29 @@ class TestSdlAudio : public QObject
         return false;
     }
 
+    static QByteArray mappedFiles() { return readFile(QStringLiteral("/proc/self/maps")); }
+
 private slots:
-    // First, while nothing has opened the audio subsystem yet.
+    // First of all: the program's start maps nothing of SDL, the first start of audio does.
+    void sdl_loadedWhenAudioStarts_notBefore()
+    {
+        QVERIFY(!mappedFiles().contains("libSDL2"));
+        SdlAudio first;
+        QVERIFY(first.init(44100));
+        QVERIFY(mappedFiles().contains("libSDL2_mixer-2.0.so"));
+    }
+
+    void sdlMissing_initFailsAsWithoutADriver()
+    {
+        SdlAudio missing([]() -> const SdlApi* { return nullptr; });
+        QVERIFY(missing.versionOk()); // nothing to judge: no message that would end the program
+        QVERIFY(!missing.init(44100));
+        QCOMPARE(missing.errorCode(), IAudioLibrary::kErrorDriver);
+        QCOMPARE(missing.streamCreateFile(fixture("tone.wav"), false, true), 0u);
+        QCOMPARE(missing.errorCode(), IAudioLibrary::kErrorInit);
+    }
+
+    // While nothing has opened the audio subsystem yet.
     void initFailure_reportsDriverError()
     {
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
@@ -71,7 +93,10 @@ private slots:
 
     void init()
     {
-        if (!audio && QByteArray(QTest::currentTestFunction()) != "initFailure_reportsDriverError") {
+        static const QList<QByteArray> ownInstances{"sdl_loadedWhenAudioStarts_notBefore",
+                                                   "sdlMissing_initFailsAsWithoutADriver",
+                                                   "initFailure_reportsDriverError"};
+        if (!audio && !ownInstances.contains(QTest::currentTestFunction())) {
             audio = std::make_unique<SdlAudio>();
             QVERIFY(audio->versionOk());
             QVERIFY(audio->init(44100));
