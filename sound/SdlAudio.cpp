@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 #include <atomic>
 #include <cmath>
 
@@ -131,8 +130,8 @@ int SdlAudio::errorCode() const
 
 bool SdlAudio::openDevice()
 {
-    if (m_deviceOpen && m_device != 0 && m_sdl->SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED)
-        closeDevice(); // lost: its sink is gone, and whatever it plays is heard nowhere
+    if (deviceLost())
+        closeDevice(); // its sink is gone, and whatever it would play is heard nowhere
     if (m_deviceOpen)
         return true;
     // No change of format allowed: streams already prepared were prepared for this one.
@@ -174,16 +173,38 @@ int SdlAudio::bytesPerSecond() const
 
 void SdlAudio::collectFinished()
 {
+    if (m_playing != 0 && deviceLost())
+        playOnNewDevice();
     if (!g_musicFinished.exchange(false) || m_playing == 0)
         return;
     if (m_sdl->Mix_PlayingMusic())
         return; // a newer stream has started since
-    const quint32 finished = m_playing;
+    ended(m_playing);
+}
+
+void SdlAudio::ended(quint32 handle)
+{
     m_playing = 0;
     m_closeTimer.start();
-    auto it = m_streams.find(finished);
+    auto it = m_streams.find(handle);
     if (it != m_streams.end() && it->autoFree)
-        release(finished);
+        release(handle);
+}
+
+bool SdlAudio::deviceLost() const
+{
+    return m_deviceOpen && m_device != 0 && m_sdl->SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+}
+
+void SdlAudio::playOnNewDevice()
+{
+    // Its sink went away: the sound starts again on what is the default now, or it has ended.
+    const quint32 handle = m_playing;
+    closeDevice();
+    const auto it = m_streams.constFind(handle);
+    if (it != m_streams.cend() && openDevice() && m_sdl->Mix_PlayMusic(it->music, it->loop ? -1 : 1) == 0)
+        return;
+    ended(handle);
 }
 
 SdlAudio::Stream* SdlAudio::stream(quint32 handle)

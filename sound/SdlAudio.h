@@ -16,7 +16,8 @@ struct SdlApi;
 // runs no audio thread and holds no stream at the sound server. The mixer's format is fixed (SDL
 // converts to the device's), so a stream prepared for one opening of the device plays at its own
 // speed on the next. A device that the server dropped (its sink went away) is opened anew, on what
-// is then the default, before the next stream.
+// is then the default: at the next call (the status asked for every second) for the stream that
+// plays, which starts again from its beginning, and before the next stream.
 //
 // Files are read whole into memory, and only regular files up to kMaxFileBytes: a pipe, a device or
 // a huge file would block or never end.
@@ -58,8 +59,13 @@ private:
     };
 
     Stream* stream(quint32 handle);
-    // Frees a finished self-freeing stream; runs at the start of every call.
+    // Frees a finished self-freeing stream, and moves the one playing to a new device when its
+    // device was lost; runs at the start of every call.
     void collectFinished();
+    void ended(quint32 handle);
+    // Whether the server dropped the open device, as when its sink went away.
+    bool deviceLost() const;
+    void playOnNewDevice();
     void release(quint32 handle);
     // Stops the mixer's music; nothing plays afterwards.
     void halt();

@@ -132,6 +132,9 @@ private slots:
         }
         MonitorRecorder headset;
         QVERIFY(headset.start(server, QStringLiteral("headset")));
+        // The background follows, at the latest when the tick asks for its status.
+        QTRY_VERIFY_WITH_TIMEOUT(!player->GetPlayStatus(channels.sound_back).isEmpty() && headset.hears(220, 0.3),
+                                 10000);
         const qsizetype mark = headset.size();
 
         bool heard = false;
