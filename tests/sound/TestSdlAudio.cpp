@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(missing.errorCode(), IAudioLibrary::kErrorInit);
     }
 
-    // While nothing has opened the audio subsystem yet.
+    // While no other instance holds the audio subsystem open.
     void initFailure_reportsDriverError()
     {
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
