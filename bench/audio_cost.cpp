@@ -1,12 +1,16 @@
-// The cost of sound: alarm latency and CPU time while idle.
+// The cost of sound, in the real main window with the real audio back end, played to the sound
+// server that the environment names (bench/run_cost.sh starts a private PulseAudio server with a
+// null sink and an X server, and runs them all).
 //
-//   bench_audio_cost latency [runs]   SDL disk driver: from the expiry tick to the first non-silent
-//                                     sample that the driver writes (default 5 runs)
-//   bench_audio_cost idle [seconds]   CPU time of the whole process while the clock runs, no sound
-//   bench_audio_cost counting [s]     CPU time while a countdown runs without sound
+//   bench_audio_cost latency [runs]   from the expiry tick to the first non-silent sample at the
+//                                     default sink's monitor, each after an idle pause (default 9)
+//   bench_audio_cost idle [s]         CPU time and wake-ups of the whole process while the window
+//                                     shows the clock, no sound (default 60 s)
+//   bench_audio_cost counting [s]     the same while a countdown runs without sound
 //
-// The window runs offscreen with the real audio back end; the default sounds are taken from the
-// build's bin folder.
+// The default sounds are taken from the build's bin folder.
+#include "ProcessCost.h"
+
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
@@ -17,28 +21,32 @@
 #include "sound/SdlAudio.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QThread>
-#include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
-double cpuSeconds()
+qint64 monotonicNs()
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec / 1e9;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 QString binDir()
@@ -47,36 +55,96 @@ QString binDir()
     return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : fromEnv;
 }
 
-// Milliseconds from the expiry tick until the driver has written a non-silent sample.
-double latencyRun(const QString& output)
+// Listens at the default sink's monitor through parec, in small fragments, and notes when the first
+// non-silent sample after arm() was played.
+class MonitorWatch
 {
-    QFile::remove(output);
-    SdlAudio audio;
-    Program program(audio);
-    TMainForm& form = program.window();
-    QTest::qWait(2500); // long enough idle for the device to be closed
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kThreshold = 300;
 
-    QElapsedTimer sinceExpiry;
-    double latencyMs = -1;
-    program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
-        QFile file(output);
-        file.open(QIODevice::ReadOnly);
-        while (latencyMs < 0 && sinceExpiry.elapsed() < 1000) {
-            // The device is opened anew for the alarm, and the driver starts its file again.
-            file.seek(0);
-            const QByteArray data = file.read(1 << 20);
-            const auto* samples = reinterpret_cast<const qint16*>(data.constData());
-            for (qsizetype i = 0; i < data.size() / 2; ++i) {
-                if (qAbs(int(samples[i])) > 300) {
-                    latencyMs = sinceExpiry.nsecsElapsed() / 1e6;
+    bool start()
+    {
+        m_pipe = popen("exec parec --device=@DEFAULT_MONITOR@ --raw --format=s16le --rate=44100 --channels=1 "
+                       "--latency-msec=2 2>/dev/null",
+                       "r");
+        if (!m_pipe)
+            return false;
+        m_reader = std::thread([this] { read(); });
+        for (int i = 0; i < 500 && !m_flowing; ++i)
+            QThread::msleep(10);
+        return m_flowing;
+    }
+    ~MonitorWatch()
+    {
+        m_stop = true;
+        if (m_pipe)
+            pclose(m_pipe); // ends parec, and with it the reader
+        if (m_reader.joinable())
+            m_reader.join();
+    }
+
+    void arm()
+    {
+        m_heardAtNs = -1;
+        m_armed = true;
+    }
+    // When the first loud sample after arm() was played, -1 until then.
+    qint64 heardAtNs() const { return m_heardAtNs; }
+
+private:
+    void read()
+    {
+        const int fd = fileno(m_pipe);
+        qint16 samples[4096];
+        ssize_t got = 0;
+        while (!m_stop && (got = ::read(fd, samples, sizeof samples)) > 0) {
+            const qint64 arrived = monotonicNs();
+            m_flowing = true;
+            if (!m_armed)
+                continue;
+            const qsizetype count = got / 2;
+            for (qsizetype i = 0; i < count; ++i) {
+                if (std::abs(int(samples[i])) > kThreshold) {
+                    // The last sample of a fragment was played as it arrived.
+                    m_heardAtNs = arrived - (count - 1 - i) * 1000000000LL / kRate;
+                    m_armed = false;
                     break;
                 }
             }
-            QThread::usleep(200);
         }
+    }
+
+    FILE* m_pipe = nullptr;
+    std::thread m_reader;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_flowing{false};
+    std::atomic<bool> m_armed{false};
+    std::atomic<qint64> m_heardAtNs{-1};
+};
+
+// Milliseconds from the expiry tick until the alarm is heard at the monitor.
+double latencyRun(MonitorWatch& watch)
+{
+    SdlAudio audio;
+    Program program(audio);
+    TMainForm& form = program.window();
+    form.show();
+    QTest::qWait(2500); // idle for longer than the device was ever kept open
+
+    double latencyMs = -1;
+    qint64 expiryNs = 0;
+    program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
+        QElapsedTimer waited;
+        waited.start();
+        while (watch.heardAtNs() < 0 && waited.elapsed() < 2000)
+            QThread::usleep(200);
+        if (watch.heardAtNs() >= 0)
+            latencyMs = (watch.heardAtNs() - expiryNs) / 1e6;
     });
     program.controller().remaining = 0;
-    sinceExpiry.start();
+    watch.arm();
+    expiryNs = monotonicNs();
     program.controller().timerTimer(Sender::Timer);
     return latencyMs;
 }
@@ -86,13 +154,7 @@ double latencyRun(const QString& output)
 int main(int argc, char** argv)
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("latency");
-    const int amount = argc > 2 ? atoi(argv[2]) : (mode == "latency" ? 5 : 60);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString output = QDir::tempPath() + QStringLiteral("/brevimo-bench-output.raw");
-    if (mode == "latency") {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", output.toLocal8Bit());
-    }
+    const int amount = argc > 2 ? std::atoi(argv[2]) : (mode == "latency" ? 9 : 60);
     TApplication app(argc, argv);
     QTemporaryDir dir;
     AppPath = dir.path() + QLatin1Char('/');
@@ -102,13 +164,21 @@ int main(int argc, char** argv)
     Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { std::fprintf(stderr, "%s\n", qPrintable(m.text)); });
 
     if (mode == "latency") {
+        MonitorWatch watch;
+        if (!watch.start()) {
+            std::fprintf(stderr, "no sound at the default sink's monitor (is parec installed, a server running?)\n");
+            return 1;
+        }
         QList<double> runs;
         for (int i = 0; i < amount; ++i)
-            runs << latencyRun(output);
+            runs << latencyRun(watch);
         std::sort(runs.begin(), runs.end());
-        std::printf("alarm latency over %d runs: median %.1f ms, worst %.1f ms (one output buffer is 11.6 ms)\n",
-                    amount, runs[runs.size() / 2], runs.last());
-        QFile::remove(output);
+        if (runs.first() < 0) {
+            std::fprintf(stderr, "an alarm was not heard within 2 s\n");
+            return 1;
+        }
+        std::printf("alarm latency over %d runs: median %.1f ms, worst %.1f ms\n", amount, runs[runs.size() / 2],
+                    runs.last());
         return 0;
     }
 
@@ -121,11 +191,12 @@ int main(int argc, char** argv)
     DefaultStartFile = QStringLiteral("none.wav");
     if (mode == "counting")
         form.findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem9"))->click();
-    // The plain event loop, as the program runs it: QTest::qWait would poll.
-    double before = 0;
-    QTimer::singleShot(1000, &app, [&] { before = cpuSeconds(); });
+    // The plain event loop, as the program runs it: QTest::qWait would poll. The first second, with
+    // the window's first paint and the audio start-up check, is left out.
+    ProcessCost before;
+    QTimer::singleShot(1000, &app, [&] { before = ProcessCost::now(); });
     QTimer::singleShot(1000 + amount * 1000, &app, [&] {
-        std::printf("%s: %.3f s of CPU time over %d s\n", mode.constData(), cpuSeconds() - before, amount);
+        (ProcessCost::now() - before).print(mode.constData(), amount);
         app.quit();
     });
     return app.exec();

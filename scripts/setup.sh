@@ -5,12 +5,14 @@ BREVIMO_PACKAGES=(
     cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-mixer-dev
+    pulseaudio pulseaudio-utils
     gettext qt6-translations-l10n
     # The faces test_text_fit measures with: DejaVu Sans stands in for Tahoma; Noto CJK for Chinese and Japanese.
     fonts-dejavu-core fonts-noto-cjk
     dbus python3-dbusmock libglib2.0-bin systemd
-    at-spi2-core python3-pyatspi xvfb
+    at-spi2-core python3-pyatspi
     appstream desktop-file-utils
+    xvfb
 )
 
 brevimo_root() {

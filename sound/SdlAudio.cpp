@@ -1,24 +1,33 @@
 #include "sound/SdlAudio.h"
 
+#include "sound/SdlApi.h"
+
 #include <QFile>
+#include <QFileInfo>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 // About 12 ms of sound a buffer: short enough for a prompt alarm, long enough to spare the CPU.
 constexpr int kBufferFrames = 512;
+// SDL numbers the devices opened by SDL_OpenAudioDevice from 2 on; the mixer opens the only one.
+constexpr SDL_AudioDeviceID kFirstDeviceId = 2;
+constexpr SDL_AudioDeviceID kLastDeviceId = 32;
 
 thread_local int t_error = IAudioLibrary::kErrorInit;
 std::atomic<bool> g_musicFinished{false};
+// The timer that closes the device of the instance whose music plays; the mixer is one per process.
+std::atomic<QTimer*> g_closeTimer{nullptr};
 
-// Runs on the library's audio thread: only note it.
+// Runs on the library's audio thread, with the device locked: only note it, and let the GUI thread
+// free the stream and close the device.
 void onMusicFinished()
 {
     g_musicFinished.store(true);
+    if (QTimer* timer = g_closeTimer.load())
+        QMetaObject::invokeMethod(timer, "start", Qt::QueuedConnection);
 }
 
 bool fail(int code)
@@ -27,13 +36,38 @@ bool fail(int code)
     return false;
 }
 
+// Reads a sound file whole; kOk, or the error code of a file that is refused.
+int readSoundFile(const QString& path, QByteArray& data)
+{
+    // Only a regular file ends, and opening it never waits for a writer as a pipe's would.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > SdlAudio::kMaxFileBytes)
+        return IAudioLibrary::kErrorFileOpen;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IAudioLibrary::kErrorFileOpen;
+    data = file.read(SdlAudio::kMaxFileBytes + 1);
+    if (data.size() > SdlAudio::kMaxFileBytes) // it grew since
+        return IAudioLibrary::kErrorFileOpen;
+    return data.isEmpty() ? IAudioLibrary::kErrorFormat : IAudioLibrary::kOk;
+}
+
+// The mixer does not tell which device it opened; it is the one that plays.
+SDL_AudioDeviceID findMixerDevice(const SdlApi& sdl)
+{
+    for (SDL_AudioDeviceID id = kFirstDeviceId; id <= kLastDeviceId; ++id)
+        if (sdl.SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            return id;
+    return 0;
+}
+
 } // namespace
 
-SdlAudio::SdlAudio()
+SdlAudio::SdlAudio(SdlApiLoader load) : m_load(load ? load : loadSdlApi)
 {
     m_closeTimer.setSingleShot(true);
-    m_closeTimer.setInterval(kIdleCloseMs);
-    QObject::connect(&m_closeTimer, &QTimer::timeout, [this] { closeIdleDevice(); });
+    m_closeTimer.setInterval(0);
+    QObject::connect(&m_closeTimer, &QTimer::timeout, [this] { closeIfIdle(); });
 }
 
 SdlAudio::~SdlAudio()
@@ -41,17 +75,23 @@ SdlAudio::~SdlAudio()
     if (!m_initialised)
         return;
     halt();
-    Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_HookMusicFinished(nullptr);
+    QTimer* mine = &m_closeTimer;
+    g_closeTimer.compare_exchange_strong(mine, nullptr);
     for (const Stream& s : std::as_const(m_streams))
-        Mix_FreeMusic(s.music);
-    if (m_deviceOpen)
-        Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdl->Mix_FreeMusic(s.music);
+    m_initialised = false;
+    closeDevice();
+    m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::versionOk() const
 {
-    const SDL_version* v = Mix_Linked_Version();
+    // Without the library there is no version to judge; starting audio reports that it is missing.
+    const SdlApi* sdl = m_load();
+    if (!sdl)
+        return true;
+    const SDL_version* v = sdl->Mix_Linked_Version();
     return v->major == 2 && v->minor >= 6;
 }
 
@@ -61,19 +101,24 @@ bool SdlAudio::init(int frequency)
         t_error = kOk;
         return true;
     }
+    m_sdl = m_load();
+    if (!m_sdl)
+        return fail(kErrorDriver);
     // SDL would otherwise take over SIGINT and SIGTERM, and the program would no longer end on them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    m_sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (m_sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(kErrorDriver);
     m_frequency = frequency;
+    // Whether there is a device to play on at all; it is closed again until a sound is due.
     if (!openDevice()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(kErrorDevice);
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    Mix_HookMusicFinished(onMusicFinished);
+    m_sdl->Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    g_closeTimer.store(&m_closeTimer);
+    m_sdl->Mix_HookMusicFinished(onMusicFinished);
     m_initialised = true;
-    setIdle(true);
+    m_closeTimer.start();
     t_error = kOk;
     return true;
 }
@@ -85,35 +130,40 @@ int SdlAudio::errorCode() const
 
 bool SdlAudio::openDevice()
 {
+    if (deviceLost())
+        closeDevice(); // its sink is gone, and whatever it would play is heard nowhere
     if (m_deviceOpen)
         return true;
-    if (Mix_OpenAudio(m_frequency, AUDIO_S16SYS, 2, kBufferFrames) != 0)
+    // No change of format allowed: streams already prepared were prepared for this one.
+    if (m_sdl->Mix_OpenAudioDevice(m_frequency, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0)
         return false;
     Uint16 format = AUDIO_S16SYS;
-    Mix_QuerySpec(&m_frequency, &format, &m_channels);
+    m_sdl->Mix_QuerySpec(&m_frequency, &format, &m_channels);
     m_sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
+    m_device = findMixerDevice(*m_sdl);
     m_deviceOpen = true;
     return true;
 }
 
-void SdlAudio::closeIdleDevice()
+void SdlAudio::closeDevice()
 {
-    if (m_deviceOpen && m_playing == 0) {
-        Mix_CloseAudio();
-        m_deviceOpen = false;
-    }
+    if (!m_deviceOpen)
+        return;
+    // Closing halts the music, which would call the end hook; nothing ends of its own here.
+    m_sdl->Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_CloseAudio();
+    g_musicFinished.store(false);
+    if (m_initialised)
+        m_sdl->Mix_HookMusicFinished(onMusicFinished);
+    m_deviceOpen = false;
+    m_device = 0;
 }
 
-void SdlAudio::setIdle(bool idle)
+void SdlAudio::closeIfIdle()
 {
-    if (idle) {
-        if (m_deviceOpen)
-            SDL_PauseAudio(1);
-        m_closeTimer.start();
-        return;
-    }
-    m_closeTimer.stop();
-    SDL_PauseAudio(0);
+    collectFinished();
+    if (m_playing == 0)
+        closeDevice();
 }
 
 int SdlAudio::bytesPerSecond() const
@@ -123,16 +173,38 @@ int SdlAudio::bytesPerSecond() const
 
 void SdlAudio::collectFinished()
 {
+    if (m_playing != 0 && deviceLost())
+        playOnNewDevice();
     if (!g_musicFinished.exchange(false) || m_playing == 0)
         return;
-    if (Mix_PlayingMusic())
+    if (m_sdl->Mix_PlayingMusic())
         return; // a newer stream has started since
-    const quint32 finished = m_playing;
+    ended(m_playing);
+}
+
+void SdlAudio::ended(quint32 handle)
+{
     m_playing = 0;
-    setIdle(true);
-    auto it = m_streams.find(finished);
+    m_closeTimer.start();
+    auto it = m_streams.find(handle);
     if (it != m_streams.end() && it->autoFree)
-        release(finished);
+        release(handle);
+}
+
+bool SdlAudio::deviceLost() const
+{
+    return m_deviceOpen && m_device != 0 && m_sdl->SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+}
+
+void SdlAudio::playOnNewDevice()
+{
+    // Its sink went away: the sound starts again on what is the default now, or it has ended.
+    const quint32 handle = m_playing;
+    closeDevice();
+    const auto it = m_streams.constFind(handle);
+    if (it != m_streams.cend() && openDevice() && m_sdl->Mix_PlayMusic(it->music, it->loop ? -1 : 1) == 0)
+        return;
+    ended(handle);
 }
 
 SdlAudio::Stream* SdlAudio::stream(quint32 handle)
@@ -157,19 +229,19 @@ void SdlAudio::release(quint32 handle)
         return;
     if (m_playing == handle)
         halt();
-    Mix_FreeMusic(it->music);
+    m_sdl->Mix_FreeMusic(it->music);
     m_streams.erase(it);
 }
 
 void SdlAudio::halt()
 {
     // Halting calls the end hook; this is no end of the stream's own.
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltMusic();
-    Mix_HookMusicFinished(onMusicFinished);
+    m_sdl->Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_HaltMusic();
+    m_sdl->Mix_HookMusicFinished(onMusicFinished);
     g_musicFinished.store(false);
     m_playing = 0;
-    setIdle(true);
+    m_closeTimer.start();
 }
 
 quint32 SdlAudio::streamCreateFile(const QString& path, bool loop, bool autoFree)
@@ -179,21 +251,22 @@ quint32 SdlAudio::streamCreateFile(const QString& path, bool loop, bool autoFree
         return 0;
     }
     collectFinished();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(kErrorFileOpen);
-        return 0;
-    }
     Stream s;
-    s.data = file.readAll();
     s.loop = loop;
     s.autoFree = autoFree;
-    if (s.data.isEmpty()) {
-        fail(kErrorFormat);
+    if (const int code = readSoundFile(path, s.data); code != kOk) {
+        fail(code);
         return 0;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(s.data.constData(), int(s.data.size()));
-    s.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    const bool opened = openDevice();
+    if (m_playing == 0)
+        m_closeTimer.start(); // unless it is played right away
+    if (!opened) {
+        fail(kErrorDevice);
+        return 0;
+    }
+    SDL_RWops* rw = m_sdl->SDL_RWFromConstMem(s.data.constData(), int(s.data.size()));
+    s.music = rw ? m_sdl->Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!s.music) {
         fail(kErrorFormat);
         return 0;
@@ -211,7 +284,7 @@ bool SdlAudio::channelPlay(quint32 handle)
     Stream* s = stream(handle);
     if (!s)
         return false;
-    if (m_playing == handle && Mix_PlayingMusic()) {
+    if (m_playing == handle && m_sdl->Mix_PlayingMusic()) {
         t_error = kOk;
         return true;
     }
@@ -225,10 +298,11 @@ bool SdlAudio::channelPlay(quint32 handle)
     }
     if (!openDevice())
         return fail(kErrorDevice);
-    if (Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
+    if (m_sdl->Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
         return fail(kErrorFormat);
+    m_sdl->Mix_ResumeMusic(); // a sound held before does not hold the new one
     m_playing = handle;
-    setIdle(false);
+    m_closeTimer.stop();
     t_error = kOk;
     return true;
 }
@@ -252,9 +326,9 @@ bool SdlAudio::channelPause(quint32 handle, bool paused)
         return false;
     if (m_playing == handle) {
         if (paused)
-            Mix_PauseMusic();
+            m_sdl->Mix_PauseMusic();
         else
-            Mix_ResumeMusic();
+            m_sdl->Mix_ResumeMusic();
     }
     t_error = kOk;
     return true;
@@ -274,7 +348,7 @@ qint64 SdlAudio::channelGetLength(quint32 handle)
     Stream* s = stream(handle);
     if (!s)
         return -1;
-    const double seconds = Mix_MusicDuration(s->music);
+    const double seconds = m_sdl->Mix_MusicDuration(s->music);
     if (seconds < 0) {
         fail(kErrorFormat);
         return -1;
@@ -291,7 +365,7 @@ qint64 SdlAudio::channelGetPosition(quint32 handle)
         return -1;
     double seconds = 0;
     if (m_playing == handle) {
-        seconds = Mix_GetMusicPosition(s->music);
+        seconds = m_sdl->Mix_GetMusicPosition(s->music);
         if (seconds < 0) {
             fail(kErrorFormat);
             return -1;

@@ -6,22 +6,34 @@
 #include <QHash>
 #include <QTimer>
 
-#include <atomic>
-
 struct _Mix_Music;
+struct SdlApi;
 
-// IAudioLibrary over SDL2_mixer's music player. While nothing plays the output device is paused, and
-// after kIdleCloseMs it is closed, so that an idle program costs no CPU and holds no device; it is
-// opened again when a stream starts.
+// IAudioLibrary over SDL2_mixer's music player.
 //
-// The library reports the end of a stream on its audio thread; that only raises a flag, and the
-// stream is freed on the GUI thread at the next call.
+// The output device is open only while a sound plays: it is opened before a stream is prepared and
+// closed as soon as nothing plays, once control is back in the event loop, so that an idle program
+// runs no audio thread and holds no stream at the sound server. The mixer's format is fixed (SDL
+// converts to the device's), so a stream prepared for one opening of the device plays at its own
+// speed on the next. A device that the server dropped (its sink went away) is opened anew, on what
+// is then the default: at the next call (the status asked for every second) for the stream that
+// plays, which starts again from its beginning, and before the next stream.
+//
+// Files are read whole into memory, and only regular files up to kMaxFileBytes: a pipe, a device or
+// a huge file would block or never end.
+//
+// The library reports the end of a stream on its audio thread; that only raises a flag and posts
+// to the GUI thread, where the stream is freed and the device closed.
 class SdlAudio : public IAudioLibrary
 {
 public:
-    static constexpr int kIdleCloseMs = 2000;
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    // Finds the libraries' functions; nullptr when they cannot be loaded.
+    using SdlApiLoader = const SdlApi* (*)();
 
-    SdlAudio();
+    // The libraries are loaded by the first init() (or versionOk()), through load; by default
+    // loadSdlApi() (sound/SdlApi.h). Without them init() fails with kErrorDriver.
+    explicit SdlAudio(SdlApiLoader load = nullptr);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -48,21 +60,32 @@ private:
     };
 
     Stream* stream(quint32 handle);
-    // Frees a finished self-freeing stream; runs at the start of every call.
+    // Frees a finished self-freeing stream, and moves the one playing to a new device when its
+    // device was lost; runs at the start of every call.
     void collectFinished();
+    void ended(quint32 handle);
+    // Whether the server dropped the open device, as when its sink went away.
+    bool deviceLost() const;
+    void playOnNewDevice();
     void release(quint32 handle);
     // Stops the mixer's music; nothing plays afterwards.
     void halt();
-    void setIdle(bool idle);
+    // An open device that still works, opened anew if it was closed or lost.
     bool openDevice();
-    void closeIdleDevice();
+    void closeDevice();
+    void closeIfIdle();
     int bytesPerSecond() const;
 
+    SdlApiLoader m_load;
+    const SdlApi* m_sdl = nullptr; // set by a successful init()
     QHash<quint32, Stream> m_streams;
     quint32 m_nextHandle = 1;
     quint32 m_playing = 0; // the stream that the mixer plays, 0 for none
     bool m_initialised = false;
     bool m_deviceOpen = false;
+    quint32 m_device = 0; // SDL's id of the mixer's device, 0 when it could not be told
+    // Closes the device when nothing plays; started with no delay, so it runs once the current
+    // call has returned to the event loop and a sound started right after a stop keeps the device.
     QTimer m_closeTimer;
     int m_frequency = 44100;
     int m_channels = 2;

@@ -25,8 +25,8 @@ void SoundPlayer::InitAudio()
 void SoundPlayer::StopSound()
 {
     if (m_audio.errorCode() == IAudioLibrary::kOk) {
-        for (quint32 channel : {m_channels.sound_alarm, m_channels.sound_start, m_channels.sound_back,
-                                m_channels.sound_handle}) {
+        for (quint32 channel :
+             {m_channels.sound_alarm, m_channels.sound_start, m_channels.sound_back, m_channels.sound_handle}) {
             m_audio.channelStop(channel);
             m_audio.streamFree(channel);
         }
@@ -71,27 +71,32 @@ void SoundPlayer::PauseSound(bool paused)
 quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                                    const QString& note)
 {
-    if (!soundFileExists(file) || m_alarmShowing)
+    if (m_alarmShowing)
         return 0;
-    if (m_audio.errorCode() == IAudioLibrary::kErrorInit)
+    const bool exists = soundFileExists(file);
+    // An alarm that cannot be heard is still shown; any other missing sound changes nothing.
+    if (!exists && !popup)
+        return 0;
+    if (exists && m_audio.errorCode() == IAudioLibrary::kErrorInit)
         InitAudio();
     StopSound();
-    if (loop || popup) {
-        m_channels.sound_handle = m_audio.streamCreateFile(file, true, true);
-        m_audio.channelPlay(m_channels.sound_handle);
-        if (popup) {
-            m_alarmShowing = true;
-            QString content = alarmContentText(caption);
-            if (!note.isEmpty())
-                content += QLatin1Char('\n') + note;
-            m_host.showAlarmDialog(content);
-            m_alarmShowing = false;
-            m_audio.channelStop(m_channels.sound_handle);
+    if (exists) {
+        m_channels.sound_handle = m_audio.streamCreateFile(file, loop || popup, true);
+        if (!m_audio.channelPlay(m_channels.sound_handle) && m_channels.sound_handle != 0) {
+            // The device or the decoder refused: what does not play is not shown as playing.
             m_audio.streamFree(m_channels.sound_handle);
+            m_channels.sound_handle = 0;
         }
-    } else {
-        m_channels.sound_handle = m_audio.streamCreateFile(file, false, true);
-        m_audio.channelPlay(m_channels.sound_handle);
+    }
+    if (popup) {
+        m_alarmShowing = true;
+        QString content = alarmContentText(caption);
+        if (!note.isEmpty())
+            content += QLatin1Char('\n') + note;
+        m_host.showAlarmDialog(content);
+        m_alarmShowing = false;
+        m_audio.channelStop(m_channels.sound_handle);
+        m_audio.streamFree(m_channels.sound_handle);
     }
     return m_channels.sound_handle;
 }

@@ -27,9 +27,10 @@ public:
     void ShowAudioError(const QString& text);
 
     // Ends whatever plays and starts file, looping when loop or popup is set. With popup it then
-    // shows the alarm dialog and, once that is closed, stops the sound. Returns the channel created,
-    // or 0 when the file does not exist, the library could not open it, or the alarm dialog is
-    // already open (then nothing at all changes).
+    // shows the alarm dialog and, once that is closed, stops the sound; the dialog is shown also when
+    // nothing could be played. Returns the channel playing, or 0 when nothing plays: the file does
+    // not exist (without popup nothing at all changes then), the library refused the file or could
+    // not start it, or the alarm dialog is already open (then nothing at all changes).
     // note, when not empty, is one more line of the dialog's text.
     quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                           const QString& note = QString());

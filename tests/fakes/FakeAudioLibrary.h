@@ -26,6 +26,7 @@ public:
 
     bool version = true;
     bool initWorks = true;
+    bool playWorks = true; // false: the decoder refuses to start any stream
     int initFailCode = kErrorDevice;
     int error = kErrorInit;
     int initCount = 0;
@@ -54,7 +55,10 @@ public:
         error = kOk;
         return handle;
     }
-    bool channelPlay(quint32 h) override { return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = true; }); }
+    bool channelPlay(quint32 h) override
+    {
+        return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = playWorks; }) && (playWorks || fail(kErrorFormat));
+    }
     bool channelStop(quint32 h) override
     {
         return op(QStringLiteral("stop"), h, [&](Stream& s) { s.playing = false; });

@@ -3,55 +3,99 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
+#include "fakes/PulseServer.h"
+#include "settings/SoundSettings.h"
 #include "sound/SdlAudio.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-// A real alarm from the real window through SDL's disk driver: what it writes must not be silence.
+#include <sys/stat.h>
+
+// The real window's alarm, played into a PulseAudio server of the test's own and heard at the
+// sink's monitor.
 class TestAlarmOutput : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void alarm_isAudible()
+    PulseServer server;
+    QTemporaryDir dir;
+
+    // Expires a plain countdown in a new window with this alarm sound (none: the settings' own); the
+    // number of alarm dialogs it showed.
+    int expire(const QString& alarmSound, const std::function<void()>& whileOpen)
     {
-        const QString output = qEnvironmentVariable("SDL_DISKAUDIOFILE");
-        QVERIFY(!output.isEmpty());
-        QFile::remove(output);
-        QTemporaryDir dir;
+        auto audio = std::make_unique<SdlAudio>();
+        Program program(*audio);
+        TMainForm& form = program.window();
+        if (!alarmSound.isNull())
+            SoundAlarm = alarmSound;
+        int dialogs = 0;
+        program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
+            ++dialogs;
+            whileOpen();
+        });
+        program.controller().remaining = 0;
+        program.controller().timerTimer(Sender::Timer);
+        return dialogs;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start(QStringLiteral("speakers")));
         AppPath = dir.path() + QLatin1Char('/');
         AppName = QStringLiteral("brevimo");
+        Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
+    }
+    void init()
+    {
+        QFile::remove(AppPath + QStringLiteral("alarm.wav"));
         QVERIFY(QFile::copy(qEnvironmentVariable("BREVIMO_BIN_DIR") + QStringLiteral("/alarm.wav"),
                             AppPath + QStringLiteral("alarm.wav")));
-        Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
-        {
-            auto audio = std::make_unique<SdlAudio>();
-            Program program(*audio);
-        TMainForm& form = program.window();
-            int dialogs = 0;
-            program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
-                ++dialogs;
-                QTest::qWait(600);
-            });
-            program.controller().remaining = 0;
-            program.controller().timerTimer(Sender::Timer);
-            QCOMPARE(dialogs, 1);
-        } // the device is closed and the file complete
+    }
 
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray data = file.readAll();
-        QVERIFY2(data.size() > 44100, qPrintable(QString::number(data.size())));
-        const auto* samples = reinterpret_cast<const qint16*>(data.constData());
-        int loudest = 0;
-        for (qsizetype i = 0; i < data.size() / 2; ++i)
-            loudest = qMax(loudest, qAbs(int(samples[i])));
-        QVERIFY2(loudest > 8000, qPrintable(QString::number(loudest)));
+    void alarm_isHeard()
+    {
+        MonitorRecorder speakers;
+        QVERIFY(speakers.start(server, QStringLiteral("speakers")));
+        const qsizetype mark = speakers.size();
+        const int dialogs = expire(QString(), [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(speakers.soundSeconds(mark) > 0.5, 10000);
+            QVERIFY(speakers.peak(mark) > 8000);
+        });
+        QCOMPARE(dialogs, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.playbackStreams(), 0, 10000); // silenced with the dialog
+    }
+
+    // The alarm cannot be heard, but it is seen, and at once.
+    void alarm_withoutASoundFile_stillShowsTheDialog_data()
+    {
+        QTest::addColumn<QString>("sound");
+        const QString pipe = dir.path() + QStringLiteral("/pipe.wav");
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QTest::addRow("missing, and no default either") << QStringLiteral("none.wav");
+        QTest::addRow("named pipe") << pipe;
+        QTest::addRow("device") << QStringLiteral("/dev/null");
+    }
+    void alarm_withoutASoundFile_stillShowsTheDialog()
+    {
+        QFETCH(QString, sound);
+        QFile::remove(AppPath + QStringLiteral("alarm.wav"));
+        MonitorRecorder speakers;
+        QVERIFY(speakers.start(server, QStringLiteral("speakers")));
+        QElapsedTimer t;
+        t.start();
+        qint64 shownAfter = -1;
+        const int dialogs = expire(sound, [&] { shownAfter = t.elapsed(); });
+        QCOMPARE(dialogs, 1);
+        QVERIFY2(shownAfter < 3000, qPrintable(QString::number(shownAfter)));
+        QCOMPARE(speakers.peak(), 0);
     }
 };
 

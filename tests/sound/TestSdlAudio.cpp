@@ -1,5 +1,8 @@
 #include "sound/SdlAudio.h"
 
+#include "fakes/Files.h"
+#include "fakes/Threads.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The audio facade against the real SDL2_mixer on SDL's dummy output driver.
 class TestSdlAudio : public QObject
@@ -46,8 +55,29 @@ class TestSdlAudio : public QObject
         return false;
     }
 
+    static QByteArray mappedFiles() { return readFile(QStringLiteral("/proc/self/maps")); }
+
 private slots:
-    // First, while nothing has opened the audio subsystem yet.
+    // First of all: the program's start maps nothing of SDL, the first start of audio does.
+    void sdl_loadedWhenAudioStarts_notBefore()
+    {
+        QVERIFY(!mappedFiles().contains("libSDL2"));
+        SdlAudio first;
+        QVERIFY(first.init(44100));
+        QVERIFY(mappedFiles().contains("libSDL2_mixer-2.0.so"));
+    }
+
+    void sdlMissing_initFailsAsWithoutADriver()
+    {
+        SdlAudio missing([]() -> const SdlApi* { return nullptr; });
+        QVERIFY(missing.versionOk()); // nothing to judge: no message that would end the program
+        QVERIFY(!missing.init(44100));
+        QCOMPARE(missing.errorCode(), IAudioLibrary::kErrorDriver);
+        QCOMPARE(missing.streamCreateFile(fixture("tone.wav"), false, true), 0u);
+        QCOMPARE(missing.errorCode(), IAudioLibrary::kErrorInit);
+    }
+
+    // While no other instance holds the audio subsystem open.
     void initFailure_reportsDriverError()
     {
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
@@ -63,7 +93,10 @@ private slots:
 
     void init()
     {
-        if (!audio && QByteArray(QTest::currentTestFunction()) != "initFailure_reportsDriverError") {
+        static const QList<QByteArray> ownInstances{"sdl_loadedWhenAudioStarts_notBefore",
+                                                   "sdlMissing_initFailsAsWithoutADriver",
+                                                   "initFailure_reportsDriverError"};
+        if (!audio && !ownInstances.contains(QTest::currentTestFunction())) {
             audio = std::make_unique<SdlAudio>();
             QVERIFY(audio->versionOk());
             QVERIFY(audio->init(44100));
@@ -147,6 +180,58 @@ private slots:
         QFETCH(int, code);
         QCOMPARE(audio->streamCreateFile(path, false, true), 0u);
         QCOMPARE(audio->errorCode(), code);
+    }
+
+    // Opening must neither wait nor read without end; these are refused as unreadable files.
+    void notSoundFiles_refusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString pipe = dir.path() + QStringLiteral("/pipe.wav");
+        QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        const QString link = dir.path() + QStringLiteral("/link.ogg");
+        QVERIFY(QFile::link(pipe, link));
+        QFile huge(dir.path() + QStringLiteral("/huge.wav"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(SdlAudio::kMaxFileBytes + 1)); // sparse: nothing is written
+        QTest::addRow("named pipe") << pipe;
+        QTest::addRow("device") << QStringLiteral("/dev/null");
+        QTest::addRow("above the size cap") << huge.fileName();
+        QTest::addRow("link to a pipe") << link;
+    }
+    void notSoundFiles_refusedAtOnce()
+    {
+        QFETCH(QString, path);
+        // Should the open wait for a writer, one comes after a while, and the refusal comes too late.
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                (void)!::write(fd, "RIFF", 4);
+                ::close(fd);
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        const quint32 h = audio->streamCreateFile(path, false, true);
+        const int code = audio->errorCode();
+        const qint64 ms = t.elapsed();
+        done = true;
+        writer.join();
+        QCOMPARE(h, 0u);
+        QCOMPARE(code, IAudioLibrary::kErrorFileOpen);
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+    }
+
+    void soundEnded_noAudioThreadLeft()
+    {
+        const quint32 h = audio->streamCreateFile(fixture("tone.wav"), false, true);
+        QVERIFY(audio->channelPlay(h));
+        QVERIFY(threadRuns("SDLAudioP"));
+        QVERIFY(waitFreed(h, 3000));
+        // At once, not after an idle delay: a paused device's thread still wakes for every buffer.
+        QTRY_VERIFY_WITH_TIMEOUT(!threadRuns("SDLAudioP"), 1500);
     }
 
     void truncatedAndMisnamedFiles_data()

@@ -1,5 +1,6 @@
 #include "common/AppPaths.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeSoundHost.h"
 #include "sound/AlarmDialog.h"
 #include "sound/SoundPlayer.h"
 
@@ -11,30 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-
-namespace {
-
-class FakeHost : public ISoundHost
-{
-public:
-    QStringList audioErrors;
-    QStringList fatalErrors;
-    QStringList alarms;
-    std::function<void()> whileAlarmOpen;
-
-    void showAudioError(const QString& text) override { audioErrors << text; }
-    void showVersionErrorAndQuit(const QString& text) override { fatalErrors << text; }
-    void showAlarmDialog(const QString& content) override
-    {
-        alarms << content;
-        if (whileAlarmOpen)
-            whileAlarmOpen();
-    }
-};
-
-} // namespace
-
 // The sound player over a fake audio library that records every call, and the alarm dialog.
 class TestSoundPlayer : public QObject
 {
@@ -43,7 +20,7 @@ class TestSoundPlayer : public QObject
     QTemporaryDir dir;
     QString sound;
     FakeAudioLibrary audio;
-    FakeHost host;
+    FakeSoundHost host;
     TChannels channels;
 
     SoundPlayer makePlayer() { return SoundPlayer(audio, host, channels); }
@@ -58,7 +35,7 @@ private slots:
     void init()
     {
         audio = FakeAudioLibrary();
-        host = FakeHost();
+        host = FakeSoundHost();
         channels = TChannels();
     }
 
@@ -135,11 +112,60 @@ private slots:
         audio.calls.clear();
         const TChannels before = channels;
         QCOMPARE(player.PlaySoundFile(QString(), false, false, QString()), 0u);
-        QCOMPARE(player.PlaySoundFile(dir.path() + QStringLiteral("/none.wav"), false, true, QString()), 0u);
-        QCOMPARE(player.PlaySoundFile(dir.path(), false, true, QString()), 0u);
+        QCOMPARE(player.PlaySoundFile(dir.path() + QStringLiteral("/none.wav"), true, false, QString()), 0u);
+        QCOMPARE(player.PlaySoundFile(dir.path(), false, false, QString()), 0u);
         QVERIFY(audio.calls.isEmpty());
+        QCOMPARE(channels.sound_back, before.sound_back);
         QVERIFY(audio.streams.value(before.sound_back).playing); // the background plays on
         QVERIFY(host.alarms.isEmpty());
+    }
+
+    void playSoundFile_missingAlarm_stillShowsTheDialog_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addRow("empty name") << QString();
+        QTest::addRow("missing file") << dir.path() + QStringLiteral("/none.wav");
+        QTest::addRow("folder") << dir.path();
+    }
+    void playSoundFile_missingAlarm_stillShowsTheDialog()
+    {
+        QFETCH(QString, file);
+        SoundPlayer player = makePlayer();
+        player.InitAudio();
+        channels.sound_back = player.PlaySoundFile(sound, true, false, QString());
+        const quint32 back = channels.sound_back;
+        bool showing = false;
+        host.whileAlarmOpen = [&] { showing = player.AlarmShowing(); };
+        audio.calls.clear();
+        QCOMPARE(player.PlaySoundFile(file, false, true, QStringLiteral("Tea")), 0u);
+        QCOMPARE(host.alarms, QStringList{"Tea Timer Expires!"});
+        QVERIFY(showing);
+        QVERIFY(!player.AlarmShowing());
+        // As for a file that cannot be opened: what played is stopped, nothing new is created.
+        QVERIFY(!audio.streams.contains(back));
+        QCOMPARE(audio.calls.filter(QStringLiteral("create")), QStringList());
+        QCOMPARE(channels.sound_back + channels.sound_handle, 0u);
+    }
+
+    void playSoundFile_refusedToPlay_notShownAsPlaying_data()
+    {
+        QTest::addColumn<bool>("popup");
+        QTest::addRow("once") << false;
+        QTest::addRow("popup alarm") << true;
+    }
+    void playSoundFile_refusedToPlay_notShownAsPlaying()
+    {
+        QFETCH(bool, popup);
+        SoundPlayer player = makePlayer();
+        player.InitAudio();
+        audio.playWorks = false;
+        QString status = QStringLiteral("not asked");
+        host.whileAlarmOpen = [&] { status = player.GetPlayStatus(channels.sound_handle); };
+        QCOMPARE(player.PlaySoundFile(sound, false, popup, QString()), 0u);
+        QCOMPARE(channels.sound_handle, 0u);
+        QVERIFY(audio.streams.isEmpty()); // the stream that did not start is freed
+        QCOMPARE(host.alarms.size(), popup ? 1 : 0);
+        QCOMPARE(status, popup ? QString() : QStringLiteral("not asked"));
     }
 
     void playSoundFile_whileAlarmOpen_returnsZero_fieldsUntouched()
