@@ -29,6 +29,17 @@ DesktopSync::DesktopSync(CountdownController& controller, TMainForm& window, con
             return captions;
         };
         actions.clear = [&c] { TMainForm::runHandler([&c] { c.clear(); }); };
+        actions.pauseState = [&c] {
+            switch (c.state()) {
+            case CountdownState::Counting:
+                return TTrayIcon::Actions::Pause::Running;
+            case CountdownState::Paused:
+                return TTrayIcon::Actions::Pause::Paused;
+            default:
+                return TTrayIcon::Actions::Pause::None;
+            }
+        };
+        actions.togglePause = [&c] { TMainForm::runHandler([&c] { c.togglePause(); }); };
         m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
     }
     connect(&controller, &CountdownController::changed, this, &DesktopSync::sync);

@@ -1,5 +1,6 @@
 #include "app/TaskListHost.h"
 
+#include "app/Application.h"
 #include "app/MainForm.h"
 #include "countdown/CountdownController.h"
 #include "settings/SettingsFile.h"
@@ -57,4 +58,9 @@ void TaskListHost::btnOptionsClick()
         if (taskRunning && m_controller.TaskMode)
             m_controller.taskMoved(taskIndex);
     }
+}
+
+void TaskListHost::showError(const std::exception& error)
+{
+    reportError(error);
 }

@@ -26,6 +26,7 @@ public:
     void LoadINI() override;
     void SaveINI(const QList<int>& kept) override;
     QIcon quickTaskImage(int index) const override;
+    void showError(const std::exception& error) override;
 
 private:
     TQuickTaskList& m_tasks;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kIconSize = 64;
-constexpr int kFractionSteps = 60; // the picture changes at most sixty times a countdown
 
 // A stopwatch whose red wedge is the fraction left (0..kFractionSteps; -1: no countdown).
 QIcon stopwatch(int fraction)
@@ -29,7 +28,7 @@ QIcon stopwatch(int fraction)
     p.drawEllipse(QRectF(9, 13, 46, 46));
     if (fraction > 0) {
         p.setBrush(QColor(0xE5, 0x39, 0x35));
-        p.drawPie(QRectF(11, 15, 42, 42), 90 * 16, -fraction * 360 * 16 / kFractionSteps);
+        p.drawPie(QRectF(11, 15, 42, 42), 90 * 16, -fraction * 360 * 16 / TTrayIcon::kFractionSteps);
     }
     p.setBrush(navy);
     p.drawEllipse(QRectF(28.5, 32.5, 7, 7));
@@ -78,6 +77,10 @@ void TTrayIcon::buildMenu()
     for (int i = 0; i < m_quickTimers.size(); ++i)
         timers->addAction(m_quickTimers[i], this, [this, i] { m_actions.startQuickTimer(i); });
     m_tasks = m_menu->addMenu(gnugettext::gettext("Quick Task"));
+    m_pause = m_menu->addAction(QString(), this, [this] {
+        if (m_actions.togglePause)
+            m_actions.togglePause();
+    });
     m_menu->addAction(gnugettext::gettext("Clear Countdown"), this, [this] { m_actions.clear(); });
 }
 
@@ -85,6 +88,9 @@ void TTrayIcon::fillMenu()
 {
     const bool shown = m_actions.windowShown && m_actions.windowShown();
     m_toggleWindow->setText(shown ? gnugettext::gettext("Hide Window") : gnugettext::gettext("Show Window"));
+    const Actions::Pause pause = m_actions.pauseState ? m_actions.pauseState() : Actions::Pause::None;
+    m_pause->setText(pause == Actions::Pause::Paused ? gnugettext::gettext("Resume") : gnugettext::gettext("Pause"));
+    m_pause->setEnabled(pause != Actions::Pause::None);
     m_tasks->clear();
     const QStringList captions = m_actions.quickTasks ? m_actions.quickTasks() : QStringList();
     for (int i = 0; i < captions.size(); ++i)

@@ -11,7 +11,7 @@ class QSystemTrayIcon;
 
 // The tray icon: its tooltip gives the time left and the quick task's caption, its picture shows the
 // fraction left, and its menu shows or hides the window, starts a quick timer or a quick task, or
-// clears. The menu only asks; the window carries the request out through its own handlers.
+// holds, resumes or clears. The menu only asks; its owner carries the request out.
 class TTrayIcon : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,10 @@ public:
         std::function<void(int)> startQuickTask;
         std::function<QStringList()> quickTasks;
         std::function<void()> clear;
+        // Whether a countdown runs or is held, and holding or letting it go on.
+        enum class Pause { None, Running, Paused };
+        std::function<Pause()> pauseState;
+        std::function<void()> togglePause;
     };
 
     // quickTimers: the item texts of the quick timers, in their order.
@@ -35,6 +39,9 @@ public:
 
     QString toolTip() const;
     QMenu* menu() const { return m_menu; }
+    // The part of the picture's wedge that is left, 0..kFractionSteps; -1 without a countdown.
+    int shownFraction() const { return m_shownFraction; }
+    static constexpr int kFractionSteps = 60; // the picture changes at most sixty times a countdown
 
 private:
     void buildMenu();
@@ -46,6 +53,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_toggleWindow = nullptr;
+    QAction* m_pause = nullptr;
     QMenu* m_tasks = nullptr;
     int m_shownRemaining = -2;
     int m_shownFraction = -2; // nothing shown yet

@@ -224,7 +224,14 @@ void TOptionsForm::connectEvents()
     for (QToolButton* browse : {btnSoundStart, btnSoundAlarm, btnSoundBack, btnTaskSound, btnTaskBack})
         connect(browse, &QToolButton::clicked, this, [this, browse] { btnSoundStartClick(browse); });
     connect(btnOk, &QPushButton::clicked, this, [this] {
-        btnOkClick();
+        // A failed save is reported here and keeps the dialog open: nothing may be thrown through
+        // the button's signal.
+        try {
+            btnOkClick();
+        } catch (const std::exception& error) {
+            m_host.showError(error);
+            return;
+        }
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &TOptionsForm::reject);

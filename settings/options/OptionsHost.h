@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <exception>
+
 // What the options dialog edits and calls on the main window.
 class IOptionsHost
 {
@@ -19,6 +21,8 @@ public:
     // and a running quick-task countdown follows its task to its new place, or ends when its task is
     // not among them. Throws AppError when the file cannot be written; then nothing has changed.
     virtual void SaveINI(const QList<int>& kept) = 0;
+    // Shows an error that ended a handler of the dialog, as the program shows such errors.
+    virtual void showError(const std::exception& error) = 0;
     // Image of the main window's image list (0 plus, 1 minus, 5 open folder).
     virtual QIcon quickTaskImage(int index) const = 0;
 };

@@ -217,9 +217,37 @@ private slots:
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo\n00:00:14 left"));
         findAction(tray->menu(), QStringLiteral("Cooking Rice"))->trigger();
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo\nCooking Rice: 00:17:59 left"));
+
+        emit tray->menu()->aboutToShow();
+        QAction* pause = findAction(tray->menu(), QStringLiteral("Pause"));
+        QVERIFY(pause && pause->isEnabled());
+        pause->trigger();
+        QCOMPARE(program->controller().state(), CountdownState::Paused);
+        emit tray->menu()->aboutToShow();
+        findAction(tray->menu(), QStringLiteral("Resume"))->trigger();
+        QCOMPARE(program->controller().state(), CountdownState::Counting);
         findAction(tray->menu(), QStringLiteral("Clear Countdown"))->trigger();
+        emit tray->menu()->aboutToShow();
+        QVERIFY(!findAction(tray->menu(), QStringLiteral("Pause"))->isEnabled());
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
         QCOMPARE(program->controller().remaining, -1);
+    }
+
+    void trayPicture_followsTheCountdownsOwnLength()
+    {
+        auto program = makeProgram(true);
+        TTrayIcon* tray = program->trayIcon();
+        CountdownController& c = program->controller();
+        QCOMPARE(tray->shownFraction(), -1);
+        QVERIFY(c.startQuickTimer(9)); // 90 Min
+        for (int i = 0; i < 10; ++i)
+            c.timerTimer(Sender::Timer);
+        QVERIFY(c.startQuickTimer(0)); // a shorter one during it: 14 of 15 seconds left
+        QCOMPARE(tray->shownFraction(), 14 * TTrayIcon::kFractionSteps / 15);
+        program->QuickTaskList[0].Time = 2147483647; // the longest a task can be
+        QVERIFY(c.startQuickTask(0));
+        QCOMPARE(c.length(), 2147483647);
+        QCOMPARE(tray->shownFraction(), TTrayIcon::kFractionSteps - 1);
     }
 
     void trayMenu_openedOften_keepsItsSize_andFollowsTheTasks()
