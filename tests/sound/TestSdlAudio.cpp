@@ -157,6 +157,26 @@ private slots:
         QVERIFY(audio->streamFree(second));
     }
 
+    void pause_holdsThePosition_aNewSoundIsNotHeld()
+    {
+        const quint32 h = audio->streamCreateFile(fixture("tone.wav"), true, true);
+        QVERIFY(audio->channelPlay(h));
+        QTRY_VERIFY_WITH_TIMEOUT(audio->channelGetPosition(h) > 0, 3000);
+        QVERIFY(audio->channelPause(h, true));
+        const qint64 held = audio->channelGetPosition(h);
+        QTest::qWait(300);
+        QCOMPARE(audio->channelGetPosition(h), held);
+        QVERIFY(audio->channelPause(h, false));
+        QTRY_VERIFY_WITH_TIMEOUT(audio->channelGetPosition(h) != held, 3000);
+
+        QVERIFY(audio->channelPause(h, true));
+        const quint32 next = audio->streamCreateFile(fixture("tone.ogg"), true, true);
+        QVERIFY(audio->channelPlay(next)); // the held one ends; the new one plays
+        QTRY_VERIFY_WITH_TIMEOUT(audio->channelGetPosition(next) > 0, 3000);
+        QVERIFY(!audio->channelPause(h, false)); // gone
+        QVERIFY(audio->channelStop(next));
+    }
+
     void brokenFiles_giveNoStream_data()
     {
         QTest::addColumn<QString>("path");
