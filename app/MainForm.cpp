@@ -244,6 +244,10 @@ void TMainForm::attach(CountdownController& controller)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A label that takes the focus keeps its text in a rich-text control, whose layout asks for a
+    // second repaint of the display after every paint; the first has drawn the whole text already.
+    if (watched == pnlView && event->type() == QEvent::UpdateLater)
+        return true;
     if (!m_controller)
         return false;
     if (watched == pnlView) {
