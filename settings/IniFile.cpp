@@ -188,8 +188,11 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::save(const QString& fileName) const
 {
+    // Unbuffered, so that a short write on a full disk shows in write()'s result. Buffered, the bytes
+    // would be written only at commit(), and Qt 6.4 then renames the cut-off file over the old one
+    // even though writing it failed.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = toBytes();
     if (file.write(bytes) != bytes.size()) {
