@@ -16,6 +16,20 @@ class TestAlarmOutput : public QObject
 {
     Q_OBJECT
 
+    // The loudest 16-bit sample that the driver has written so far.
+    static int loudest(const QString& output)
+    {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray data = file.readAll();
+        const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+        int loudest = 0;
+        for (qsizetype i = 0; i < data.size() / 2; ++i)
+            loudest = qMax(loudest, qAbs(int(samples[i])));
+        return loudest;
+    }
+
 private slots:
     void alarm_isAudible()
     {
@@ -34,22 +48,16 @@ private slots:
             int dialogs = 0;
             form.setAlarmDialogRunnerForTesting([&](QDialog&) {
                 ++dialogs;
-                QTest::qWait(600);
+                // Open until the driver has written a quarter of a second and the alarm is loud in it.
+                QTRY_VERIFY_WITH_TIMEOUT(QFile(output).size() > 44100 && loudest(output) > 8000, 10000);
             });
             form.controller().remaining = 0;
             form.controller().timerTimer(Sender::Timer);
             QCOMPARE(dialogs, 1);
         } // the device is closed and the file complete
 
-        QFile file(output);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray data = file.readAll();
-        QVERIFY2(data.size() > 44100, qPrintable(QString::number(data.size())));
-        const auto* samples = reinterpret_cast<const qint16*>(data.constData());
-        int loudest = 0;
-        for (qsizetype i = 0; i < data.size() / 2; ++i)
-            loudest = qMax(loudest, qAbs(int(samples[i])));
-        QVERIFY2(loudest > 8000, qPrintable(QString::number(loudest)));
+        QVERIFY2(QFile(output).size() > 44100, qPrintable(QString::number(QFile(output).size())));
+        QVERIFY2(loudest(output) > 8000, qPrintable(QString::number(loudest(output))));
     }
 };
 
