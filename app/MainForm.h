@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Application.h"
 #include "common/Channels.h"
 #include "common/QuickTask.h"
 #include "countdown/CountdownController.h"
@@ -107,6 +108,7 @@ public:
     TQuickTaskList& quickTasks() override { return QuickTaskList; }
     void taskRemoved(int index) override { m_controller.taskRemoved(index); }
     QIcon quickTaskImage(int index) const override { return imageListIcon(index); }
+    void reportError(const std::exception& error) override { ::reportError(error); }
 
     // ISoundHost
     void showAudioError(const QString& text) override;
@@ -126,12 +128,17 @@ private:
     void setTaskListItems(const QStringList& captions);
     // After every handler: the idle inhibitor and the tray follow the countdown.
     void syncDesktop();
-    // Runs a handler of the controller, then follows its effects on the desktop. Takes no arguments:
-    // Qt drops those of the signal.
+    // Runs a handler of the controller, reports its error, then follows its effects on the desktop.
+    // Takes no arguments: Qt drops those of the signal. The error is caught here because unwinding
+    // through the signal's emission in Qt (built without exceptions) skips its clean-up and leaks.
     template <typename F> auto handler(F f)
     {
         return [this, f] {
-            f();
+            try {
+                f();
+            } catch (const std::exception& error) {
+                reportError(error);
+            }
             syncDesktop();
         };
     }

@@ -218,8 +218,15 @@ void TOptionsForm::connectEvents()
     connect(btnQuickTaskRemove, &QToolButton::clicked, this, &TOptionsForm::btnQuickTaskRemoveClick);
     for (QToolButton* browse : {btnSoundStart, btnSoundAlarm, btnSoundBack, btnTaskSound, btnTaskBack})
         connect(browse, &QToolButton::clicked, this, [this, browse] { btnSoundStartClick(browse); });
+    // A failed save keeps the dialog open. Its error is reported here: unwinding through the
+    // signal's emission in Qt (built without exceptions) would skip Qt's clean-up and leak.
     connect(btnOk, &QPushButton::clicked, this, [this] {
-        btnOkClick();
+        try {
+            btnOkClick();
+        } catch (const std::exception& error) {
+            m_host.reportError(error);
+            return;
+        }
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &TOptionsForm::reject);

@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <exception>
+
 // What the options dialog edits and calls on the main window.
 class IOptionsHost
 {
@@ -20,4 +22,6 @@ public:
     virtual void taskRemoved(int index) = 0;
     // Image of the main window's image list (0 plus, 1 minus, 5 open folder).
     virtual QIcon quickTaskImage(int index) const = 0;
+    // Shows an error that a handler of the dialog caught, as the program shows every error.
+    virtual void reportError(const std::exception& error) = 0;
 };
