@@ -5,6 +5,10 @@
 # is pinned whole: LANG, from which the program takes its language, and LC_ALL, which outranks every
 # LC_* variable of the caller (LC_TIME decides QLocale's time format, LC_MESSAGES its UI languages).
 # The locale need not be installed: Qt and the program read the names, not the system's tables.
+#
+# Under the sanitizers, leaks are reported; tests/lsan.supp holds the few leaks of the libraries. Qt is
+# built without frame pointers, so only the slow unwinder sees the Qt frames that the suppressions
+# name (and that a report needs).
 function(brevimo_add_test name)
     cmake_parse_arguments(ARG "" "LOCALE" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -28,7 +32,7 @@ function(brevimo_add_test_run name)
     add_test(NAME ${name} COMMAND ${ARG_TARGET})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE};LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config;${ARG_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE};LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config;${ARG_ENV}")
 endfunction()
 
 # brevimo_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)

@@ -11,7 +11,9 @@
 #endif
 
 #ifdef BREVIMO_ASAN
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// From the sanitizer runtime; GCC does not ship the header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
