@@ -170,6 +170,10 @@ private slots:
             worstDisplay = std::max(worstDisplay, std::abs(changes[k].first - k * 1000000LL));
         const qint64 expiryLate = audio.alarmUs.first() - 15000000LL;
 
+        QStringList tenths;
+        for (int i = 0; i + window <= alarms; i += window)
+            tenths << QString::number(median(heap.mid(i, window)));
+        qInfo("live heap, median of each tenth: %s bytes", qPrintable(tenths.join(QLatin1Char(' '))));
         qInfo("%d alarms, %d heard; median gap between alarms %.1f ms after the first tenth, %.1f ms in the last, "
               "worst %.1f ms; live heap %lld bytes after the first tenth, %lld bytes in the last (growth %lld); "
               "open file descriptors %lld and %lld; then a 15 s countdown: worst display change %.1f ms off its "
@@ -194,6 +198,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", "/dev/null");
+    // A second an alarm: Qt Test's limit of five minutes a test function would end a long run.
+    const int alarms = qEnvironmentVariableIntValue("BREVIMO_STRESS_ALARMS");
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qMax(alarms, 60) * 2 + 120) * 1000));
     TApplication app(argc, argv);
     TestWindowRun test;
     return QTest::qExec(&test, argc, argv);
