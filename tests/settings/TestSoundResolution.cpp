@@ -106,8 +106,8 @@ private slots:
         QVERIFY(QFile::setPermissions(other + QStringLiteral("secret.wav"), QFileDevice::WriteOwner));
         QVERIFY(QFile::link(other + QStringLiteral("secret.wav"), other + QStringLiteral("link-to-secret")));
         // Others must be able to pass through to the fixtures.
-        QVERIFY(QFile::setPermissions(tmp.path(), QFile::permissions(tmp.path()) | QFileDevice::ReadOther |
-                                                      QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(tmp.path(),
+                                      QFile::permissions(tmp.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
         const AsNobody nobody;
         QCOMPARE(ResolveAlarmSound(other + QStringLiteral("link-to-secret")), other + QStringLiteral("alarm.wav"));
         // A readable one, to show that it is the permission that decides.
