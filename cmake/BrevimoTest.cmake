@@ -1,15 +1,50 @@
-# brevimo_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
+# brevimo_add_test(<name> SOURCES <files...> LIBS <targets...> [LOCALE <locale>] [ENV <VAR=value...>])
 #
-# Every test runs offscreen, in the Fusion style, with a fixed language and time format, so that
-# results do not depend on the machine or the person running them.
+# Every test runs offscreen, in the Fusion style, with a fixed locale, so that results do not depend
+# on the machine or the person running them. The locale (en_GB.UTF-8 unless LOCALE says otherwise)
+# is pinned whole: LANG, from which the program takes its language, and LC_ALL, which outranks every
+# LC_* variable of the caller (LC_TIME decides QLocale's time format, LC_MESSAGES its UI languages).
+# The locale need not be installed: Qt and the program read the names, not the system's tables.
+#
+# Under the sanitizers, leaks are reported; tests/lsan.supp holds the few leaks of the libraries. Qt is
+# built without frame pointers, so only the slow unwinder sees the Qt frames that the suppressions
+# name (and that a report needs).
 function(brevimo_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "" "LOCALE" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    brevimo_add_test_run(${name} TARGET ${name} LOCALE "${ARG_LOCALE}" ENV ${ARG_ENV})
+endfunction()
+
+# brevimo_add_test_run(<name> TARGET <test executable> [LOCALE <locale>] [ENV <VAR=value...>] [TIMEOUT <s>])
+#
+# One more run of a test program, under another locale or environment.
+function(brevimo_add_test_run name)
+    cmake_parse_arguments(ARG "" "TARGET;LOCALE;TIMEOUT" "ENV" ${ARGN})
+    if(NOT ARG_LOCALE)
+        set(ARG_LOCALE en_GB.UTF-8)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${name} COMMAND ${ARG_TARGET})
     set_tests_properties(${name} PROPERTIES
-        TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=en_GB.UTF-8;LC_ALL=;LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config;${ARG_ENV}")
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE};LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config;${ARG_ENV}")
+endfunction()
+
+# brevimo_add_fuzzer(<name> SOURCES <files...> LIBS <targets...>)
+#
+# A libFuzzer target fuzz_<what> in <build>/tests/ (only in a build with BREVIMO_FUZZ, which needs
+# clang). Its seed corpus is tests/fuzz/corpus/<what>/; scripts/fuzz builds and runs every target
+# that has one.
+function(brevimo_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

@@ -186,11 +186,14 @@ QByteArray IniFile::toBytes() const
 
 bool IniFile::save(const QString& fileName) const
 {
+    // Unbuffered, so that a short write on a full disk shows in write()'s result. Buffered, the bytes
+    // would be written only at commit(), and Qt 6.4 then renames the cut-off file over the old one
+    // even though writing it failed.
     QSaveFile file(fileName);
     // A file the user may write in a folder the user may not (a shared settings file beside an
     // installed program) is written in place, as it cannot be replaced.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = toBytes();
     if (file.write(bytes) != bytes.size()) {

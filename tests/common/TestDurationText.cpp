@@ -4,14 +4,21 @@
 #include <QTest>
 
 // Durations as the display, the status text and the alarm footer write them. Run under a 24-hour
-// locale (en_GB) and a 12-hour one (en_US).
+// locale (en_GB) and a 12-hour one (en_US); the registration says which clock to expect, so that a
+// locale that leaks in from the caller fails the test instead of choosing its expectations.
 class TestDurationText : public QObject
 {
     Q_OBJECT
 
-    static bool twelveHour() { return QLocale::system().name() == QLatin1String("en_US"); }
+    static bool twelveHour() { return qgetenv("BREVIMO_TEST_CLOCK") == "12"; }
 
 private slots:
+    void initTestCase()
+    {
+        const QByteArray clock = qgetenv("BREVIMO_TEST_CLOCK");
+        QVERIFY2(clock == "12" || clock == "24", "BREVIMO_TEST_CLOCK must be 12 or 24");
+    }
+
     void timeZoneFieldIsRemoved()
     {
         QVERIFY(QLocale::system().timeFormat(QLocale::LongFormat).contains(QLatin1Char('t')));

@@ -36,6 +36,18 @@ QAction* findAction(QMenu* menu, const QString& text)
     return nullptr;
 }
 
+// Returns once every call that the window has made on either bus has been answered and the answer
+// handled: the bus answers a connection's calls in order, so a blocking call comes back after the
+// earlier ones. Twice, for a call made in answer to another.
+void settleBuses()
+{
+    for (int round = 0; round < 2; ++round) {
+        for (QDBusConnection bus : {QDBusConnection::sessionBus(), QDBusConnection::systemBus()})
+            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 } // namespace
 
 // The desktop around the window: notification, idle inhibitor, tray, accessibility. The notification
@@ -289,7 +301,7 @@ private slots:
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         program->controller().remaining = 0;
         program->controller().timerTimer(Sender::Timer);
-        QTest::qWait(200);
+        settleBuses();
         QCOMPARE(program->controller().remaining, -1);
     }
 };

@@ -1,5 +1,6 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
+#include "fakes/AsNobody.h"
 #include "fakes/Files.h"
 #include "fakes/Tasks.h"
 #include "settings/IniFile.h"
@@ -13,8 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/fsuid.h>
-#include <unistd.h>
+#include <optional>
 
 Q_DECLARE_METATYPE(TQuickTaskList)
 
@@ -31,8 +31,8 @@ QString describe(const TQuickTaskList& tasks)
 
 const QString kBuiltIn = QStringLiteral("Take a Nap|3600||0|0||0\nCooking Rice|1080||-1|-1||0");
 
-// Makes a folder read-only for the length of a scope. As root permissions do not bind, so the scope
-// also takes the file-system identity of nobody (for this thread), who may still read and pass.
+// Makes a folder read-only for the length of a scope, as nobody sees it (see AsNobody), who may still
+// read and pass.
 class ReadOnly
 {
 public:
@@ -40,24 +40,18 @@ public:
     {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther);
-        if (geteuid() == 0 && s_depth++ == 0) {
-            setfsgid(65534); // or root's group would decide, not "others"
-            setfsuid(65534);
-        }
+        m_nobody.emplace();
     }
     ~ReadOnly()
     {
-        if (geteuid() == 0 && --s_depth == 0) {
-            setfsuid(0);
-            setfsgid(0);
-        }
+        m_nobody.reset(); // the owner gives the write permission back
         QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
 
 private:
     QString m_folder;
-    static inline int s_depth = 0;
+    std::optional<AsNobody> m_nobody;
 };
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "common/AppPaths.h"
+#include "fakes/AsNobody.h"
 #include "settings/SoundResolution.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 // Sound names resolved in a temporary folder laid out like an installation:
 //   <app>/alarm.wav  <app>/bell.mp3  <app>/sounds/gong.ogg  <app>/Sounds (a folder)
@@ -103,12 +102,16 @@ private slots:
 
     void unreadableLinkTarget_isNoFile()
     {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
         touch(other + QStringLiteral("secret.wav"));
-        QFile::setPermissions(other + QStringLiteral("secret.wav"), QFileDevice::WriteOwner);
-        QFile::link(other + QStringLiteral("secret.wav"), other + QStringLiteral("link-to-secret"));
+        QVERIFY(QFile::setPermissions(other + QStringLiteral("secret.wav"), QFileDevice::WriteOwner));
+        QVERIFY(QFile::link(other + QStringLiteral("secret.wav"), other + QStringLiteral("link-to-secret")));
+        // Others must be able to pass through to the fixtures.
+        QVERIFY(QFile::setPermissions(tmp.path(),
+                                      QFile::permissions(tmp.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const AsNobody nobody;
         QCOMPARE(ResolveAlarmSound(other + QStringLiteral("link-to-secret")), other + QStringLiteral("alarm.wav"));
+        // A readable one, to show that it is the permission that decides.
+        QCOMPARE(ResolveAlarmSound(other + QStringLiteral("link-to-bell")), other + QStringLiteral("link-to-bell"));
     }
 };
 

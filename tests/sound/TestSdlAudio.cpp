@@ -122,8 +122,9 @@ private slots:
         QCOMPARE(audio->channelBytes2Seconds(h, 441000), 2.5);
         QCOMPARE(audio->channelGetPosition(h), 0);
         QVERIFY(audio->channelPlay(h));
-        QTest::qWait(250);
-        const qint64 position = audio->channelGetPosition(h);
+        // Caught while it plays: a 0.5 s tone may start late and end early on a loaded machine.
+        qint64 position = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((position = audio->channelGetPosition(h)) != 0, 3000);
         QVERIFY2(position > 0 && position < length, qPrintable(QString::number(position)));
         QVERIFY(waitFreed(h, 3000));
         QCOMPARE(audio->channelGetPosition(h), -1);
@@ -134,7 +135,19 @@ private slots:
     {
         const quint32 h = audio->streamCreateFile(fixture("tone.ogg"), true, true);
         QVERIFY(audio->channelPlay(h));
-        QTest::qWait(1300); // more than two rounds
+        // Two rounds: the position has gone back to the start twice, and the stream never ended.
+        int rounds = 0;
+        qint64 last = 0;
+        bool ended = false;
+        auto twoRounds = [&] {
+            const qint64 position = audio->channelGetPosition(h);
+            ended = ended || position < 0;
+            rounds += position >= 0 && position < last;
+            last = position;
+            return rounds >= 2 || ended;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(twoRounds(), 5000);
+        QVERIFY(!ended);
         QVERIFY(audio->channelGetLength(h) > 0);
         QVERIFY(audio->channelGetPosition(h) < audio->channelGetLength(h));
         QVERIFY(audio->channelStop(h));
@@ -149,8 +162,7 @@ private slots:
         QVERIFY(audio->channelPlay(first));
         QVERIFY(audio->channelPlay(second));
         QCOMPARE(audio->channelGetLength(first), -1); // self-freeing: gone when ended
-        QTest::qWait(100);
-        QVERIFY(audio->channelGetPosition(second) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(audio->channelGetPosition(second) > 0, 3000);
         QVERIFY(audio->channelStop(second));
         QVERIFY(audio->channelGetLength(second) > 0); // not self-freeing: still there, stopped
         QCOMPARE(audio->channelGetPosition(second), 0);
