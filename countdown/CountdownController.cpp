@@ -138,9 +138,7 @@ void CountdownController::powerOffRefused(const Alarm& alarm, quint64 expiredSta
             m_view.clearQuickTimerSelection();
         }
         TaskMode = false;
-        m_commanded = false;
-        m_title.clear();
-        m_length = 0;
+        forgetCommand();
         finish();
     }
     emit changed();
@@ -184,11 +182,8 @@ void CountdownController::expire()
             TaskMode = false;
         }
     }
-    if (m_starts == starts) {
-        m_commanded = false;
-        m_title.clear();
-        m_length = 0;
-    }
+    if (m_starts == starts)
+        forgetCommand();
     m_view.makeDisplayFocusedControl();
 }
 
@@ -214,9 +209,7 @@ void CountdownController::trackTimerChange(Sender sender)
             remaining = -1;
             TaskMode = false;
             CountdownIdle = true;
-            m_commanded = false;
-            m_title.clear();
-            m_length = 0;
+            forgetCommand();
         } else {
             beginStart(kSecondsPerPosition * p, false);
         }
@@ -256,10 +249,16 @@ void CountdownController::beginStart(int seconds, bool taskMode)
     remaining = seconds;
     TaskMode = taskMode;
     CountdownIdle = true;
-    m_commanded = false;
-    m_title.clear();
+    forgetCommand();
     m_length = seconds;
     ++m_starts;
+}
+
+void CountdownController::forgetCommand()
+{
+    m_commanded = false;
+    m_title.clear();
+    m_length = 0;
 }
 
 void CountdownController::letGo()
@@ -307,9 +306,7 @@ void CountdownController::clearCountdown()
     remaining = -1;
     TaskMode = false;
     CountdownIdle = true;
-    m_commanded = false;
-    m_title.clear();
-    m_length = 0;
+    forgetCommand();
     m_view.clearQuickTimerSelection();
     m_view.clearQuickTaskSelection();
     m_view.setTrackSelEnd(0);

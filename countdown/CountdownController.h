@@ -123,6 +123,8 @@ private:
     // What the clear button does, but for the focus.
     void clearCountdown();
     void letGo();
+    // No countdown of a command any more: no title, no length.
+    void forgetCommand();
     void finish();
 
     ICountdownView& m_view;

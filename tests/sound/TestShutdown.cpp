@@ -28,6 +28,19 @@ class TestShutdown : public QObject
 
     QList<QVariantList> powerOffs() const { return bus.calls(logind, path, QStringLiteral("PowerOff")); }
 
+    // The program's folder, with the two sounds an expiry may ask for.
+    static bool useProgramFolder(const QTemporaryDir& dir)
+    {
+        AppPath = dir.path() + QLatin1Char('/');
+        AppName = QStringLiteral("brevimo");
+        for (const char* name : {"start.wav", "alarm.wav"}) {
+            QFile f(AppPath + QLatin1String(name));
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+        }
+        return true;
+    }
+
     // The request answers later, never from inside the call.
     static bool requestPowerOff()
     {
@@ -78,12 +91,7 @@ private slots:
         bus.killTemplates();
         QVERIFY(bus.startTemplate(QStringLiteral("logind"), logind, "--system"));
         QTemporaryDir dir;
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-        for (const char* name : {"start.wav", "alarm.wav"}) {
-            QFile f(AppPath + QLatin1String(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QVERIFY(useProgramFolder(dir));
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
         FakeAudioLibrary audio;
         Program program(audio);
@@ -110,12 +118,7 @@ private slots:
         denyPowerOff(QStringLiteral("import time; time.sleep(1.5); raise dbus.exceptions.DBusException('Denied', "
                                     "name='org.freedesktop.DBus.Error.AccessDenied')"));
         QTemporaryDir dir;
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-        for (const char* name : {"start.wav", "alarm.wav"}) {
-            QFile f(AppPath + QLatin1String(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QVERIFY(useProgramFolder(dir));
         FakeAudioLibrary audio;
         Program program(audio);
         QStringList shown;
