@@ -1,11 +1,9 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "fakes/Files.h"
-#include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
-#include "settings/TaskComparer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
