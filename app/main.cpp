@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/FirstPaint.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
@@ -10,11 +11,19 @@
 #include "sound/SdlAudio.h"
 
 #include <QIcon>
-#include <QTimer>
 
 using gnugettext::N_;
 
 namespace {
+
+// Every size is decoded when it is added, the largest taking a few milliseconds.
+void setWindowIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/brevimo.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
 
 // The first Brevimo of the session, or one without a session bus: the window, and the command of
 // its own command line once the window shows.
@@ -34,10 +43,6 @@ int runProgram(int argc, char** argv, const control::Command& command)
 
     QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brevimo.Brevimo"));
-    QIcon icon;
-    for (const char* size : {"16x16", "32x32", "48x48", "256x256"})
-        icon.addFile(QStringLiteral(":/icons/%1/brevimo.png").arg(QLatin1String(size)));
-    QApplication::setWindowIcon(icon);
 
     SdlAudio audio;
     Program::Options options;
@@ -57,9 +62,10 @@ int runProgram(int argc, char** argv, const control::Command& command)
     TOptionsForm OptionsForm(program.tasks(), files, &program.window());
     program.tasks().setOptionsForm(&OptionsForm);
     program.window().show();
-    // The window shows first; the audio library and its codecs are loaded just after, and then the
-    // countdown asked for starts with its sound.
-    QTimer::singleShot(0, &program.window(), [&program, &service, command] {
+    // The window shows first. Once it is on the screen, the icon is decoded and the audio library and
+    // its codecs are loaded, and then the countdown asked for starts with its sound.
+    afterFirstPaint(program.window(), [&program, &service, command] {
+        setWindowIcon();
         program.startAudio();
         service.apply(command);
     });

@@ -14,8 +14,10 @@ xvfb=$!
 copy=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$copy"' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$copy/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The program keeps its settings beside itself: run a copy in a folder of its own.
-cp -r "$root/build/bin/." "$copy/"
+mkdir "$copy/bin"
+cp -r "$root/build/bin/." "$copy/bin/"
 "$root/build/bench/bench_startup_time" "$runs" "$root/build/bench/bench_bare_window"
-"$root/build/bench/bench_startup_time" "$runs" "$copy/brevimo"
+"$root/build/bench/bench_startup_time" "$runs" "$copy/bin/brevimo"
