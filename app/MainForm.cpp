@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/Application.h"
+#include "app/DisplayLabel.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "app/platform/FriendlyName.h"
@@ -116,7 +117,7 @@ void TMainForm::buildControls()
         items->addWidget(item);
     }
 
-    pnlView = new QLabel(QStringLiteral("01:23:45"), this);
+    pnlView = new TDisplayLabel(QStringLiteral("01:23:45"), this);
     pnlView->setObjectName(QStringLiteral("pnlView"));
     pnlView->setGeometry(8, 56, 305, 90);
     // The text changes every second and a screen reader is not to speak each one: the time is read

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+
+// The big clock display. A label draws text this large as outlines every time it paints, which costs
+// several times what the rest of a repaint does; this one draws each glyph once into an image and
+// from then on copies the images. Text, font, colour (the foreground role), frame and alignment are
+// the label's own, and so is everything else about it.
+class TDisplayLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TDisplayLabel(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Glyph
+    {
+        QImage image;
+        QPoint offset; // of the image's top left from the glyph's origin, in pixels of the widget
+    };
+    const Glyph& glyph(const class QRawFont& font, quint32 index);
+
+    QHash<QString, Glyph> m_glyphs; // by face, size and glyph index; emptied when the colour changes
+    QColor m_colour;
+    qreal m_pixelRatio = 0;
+};

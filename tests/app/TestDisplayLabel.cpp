@@ -1,0 +1,121 @@
+// The clock display draws its text from images of its glyphs: it must look as a label drawing the
+// same text would, and follow every change of text, colour and font.
+#include "app/DisplayLabel.h"
+
+#include <QtTest>
+
+namespace {
+
+// The box around the pixels of `ink` colour (within a tolerance for antialiasing), and their count.
+struct Ink
+{
+    QRect box;
+    int pixels = 0;
+};
+
+Ink inkOf(QWidget& widget, const QColor& ink)
+{
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Ink found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 60) {
+                found.box |= QRect(x, y, 1, 1);
+                ++found.pixels;
+            }
+        }
+    return found;
+}
+
+void setUp(QLabel& label, const QString& text, const QColor& colour, int pixelSize)
+{
+    label.setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label.setLineWidth(2);
+    label.setAlignment(Qt::AlignCenter);
+    label.setForegroundRole(QPalette::WindowText);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Window, Qt::white);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    QFont font = label.font();
+    font.setPixelSize(pixelSize);
+    label.setFont(font);
+    label.setText(text);
+    label.resize(305, 90);
+}
+
+} // namespace
+
+class TestDisplayLabel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void looksAsALabelDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("time left") << QStringLiteral("00:24:59") << 48;
+        QTest::newRow("narrower face") << QStringLiteral("23:59:58") << 40;
+        QTest::newRow("time of day with letters") << QStringLiteral("2:35:07 PM") << 36;
+        QTest::newRow("small") << QStringLiteral("01:00:00") << 14;
+    }
+
+    void looksAsALabelDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        const QColor navy(0, 0, 128);
+        QLabel label;
+        TDisplayLabel display(QString{});
+        setUp(label, text, navy, pixelSize);
+        setUp(display, text, navy, pixelSize);
+        const Ink expected = inkOf(label, navy);
+        const Ink drawn = inkOf(display, navy);
+        QVERIFY(expected.pixels > 20);
+        // The same place to a pixel or two, and about as much ink.
+        for (int edge : {drawn.box.left() - expected.box.left(), drawn.box.right() - expected.box.right(),
+                         drawn.box.top() - expected.box.top(), drawn.box.bottom() - expected.box.bottom()})
+            QVERIFY2(std::abs(edge) <= 2, qPrintable(QStringLiteral("ink at %1,%2 %3x%4, a label's at %5,%6 %7x%8")
+                                                         .arg(drawn.box.x()).arg(drawn.box.y())
+                                                         .arg(drawn.box.width()).arg(drawn.box.height())
+                                                         .arg(expected.box.x()).arg(expected.box.y())
+                                                         .arg(expected.box.width()).arg(expected.box.height())));
+        QVERIFY2(std::abs(drawn.pixels - expected.pixels) <= expected.pixels / 10,
+                 qPrintable(QStringLiteral("%1 pixels of ink, a label's %2").arg(drawn.pixels).arg(expected.pixels)));
+    }
+
+    void followsTextColourAndFont()
+    {
+        const QColor navy(0, 0, 128);
+        const QColor red(255, 0, 0);
+        TDisplayLabel display(QString{});
+        setUp(display, QStringLiteral("00:00:01"), navy, 48);
+        const Ink before = inkOf(display, navy);
+
+        display.setText(QStringLiteral("00:00:00")); // one glyph differs, the others come from the cache
+        const Ink changed = inkOf(display, navy);
+        QVERIFY(changed.pixels != before.pixels);
+
+        QPalette palette = display.palette();
+        palette.setColor(QPalette::WindowText, red);
+        display.setPalette(palette);
+        QCOMPARE(inkOf(display, navy).pixels, 0); // nothing of the old colour is left
+        const Ink recoloured = inkOf(display, red);
+        QCOMPARE(recoloured.box, changed.box);
+        QVERIFY(std::abs(recoloured.pixels - changed.pixels) <= changed.pixels / 20); // edges differ a little
+
+        QFont font = display.font();
+        font.setPixelSize(24);
+        display.setFont(font);
+        const Ink smaller = inkOf(display, red);
+        QVERIFY(smaller.box.height() < changed.box.height() * 2 / 3);
+
+        display.setText(QString());
+        QCOMPARE(inkOf(display, red).pixels, 0);
+    }
+};
+
+QTEST_MAIN(TestDisplayLabel)
+#include "TestDisplayLabel.moc"
