@@ -252,7 +252,8 @@ private slots:
             saveVersion(i);
         const qint64 saveUs = clock.nsecsElapsed() / 1000 / 20;
         saveVersion(0);
-        const qint64 window = qMax<qint64>(4 * saveUs, 200);
+        const qint64 firstWindow = qMax<qint64>(4 * saveUs, 200);
+        qint64 window = firstWindow;
 
         auto* state = static_cast<SaverState*>(
             mmap(nullptr, sizeof(SaverState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -276,6 +277,12 @@ private slots:
             QCOMPARE(waitpid(child, &status, 0), child);
             QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the saver ended before it was killed");
             insideSave += state->saving.load();
+            // Killed before its first save began: on a busy machine a child takes longer to start, and
+            // the kills come a little later for a while.
+            if (state->started.load() == 0)
+                window = qMin(window * 5 / 4, firstWindow * 50);
+            else
+                window = qMax(window - window / 16, firstWindow);
 
             // Never older than the last save that returned, never newer than the last one begun.
             const qint64 done = state->done.load();
@@ -305,9 +312,10 @@ private slots:
 
         QStringList leftovers = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         leftovers.removeOne(QStringLiteral("brevimo.ini"));
-        qInfo("%d kills (seed %u, one save %lld us, kills within %lld us): %d inside a save, %d partial or "
-              "empty files, %d older than the last completed save; %lld files left behind by killed saves",
-              kills, seed, saveUs, window, insideSave, partial, stale, qint64(leftovers.size()));
+        qInfo("%d kills (seed %u, one save %lld us, kills within %lld us, at the end within %lld us): %d inside a "
+              "save, %d partial or empty files, %d older than the last completed save; %lld files left behind by "
+              "killed saves",
+              kills, seed, saveUs, firstWindow, window, insideSave, partial, stale, qint64(leftovers.size()));
         QVERIFY2(partial == 0 && stale == 0, qPrintable(firstFault));
         QVERIFY2(insideSave > kills / 2, "the kills did not land inside saves");
         // A kill can leave a temporary file behind: Qt names the new file for the moment between
