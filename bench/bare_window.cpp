@@ -4,6 +4,8 @@
 //
 //   bench_bare_window [seconds]   cost over that many seconds (default 60) after the first second
 //   bench_bare_window 0           quits as soon as the window is shown (for start-up timing)
+//   bench_bare_window S title     the same, and the window's title shows the time as well, as the
+//                                 program's does while a countdown runs
 #include "ProcessCost.h"
 
 #include <QApplication>
@@ -28,13 +30,19 @@ int main(int argc, char** argv)
     }
     QTimer tick;
     tick.setInterval(1000);
-    QObject::connect(&tick, &QTimer::timeout, &label, [&] { label.setText(QTime::currentTime().toString()); });
+    const bool withTitle = argc > 2 && QByteArray(argv[2]) == "title";
+    QObject::connect(&tick, &QTimer::timeout, &label, [&] {
+        const QString now = QTime::currentTime().toString();
+        label.setText(now);
+        if (withTitle)
+            label.setWindowTitle(now + QStringLiteral(" \u2013 bare window"));
+    });
     tick.start();
 
     ProcessCost before;
     QTimer::singleShot(1000, &app, [&] { before = ProcessCost::now(); });
     QTimer::singleShot(1000 + seconds * 1000, &app, [&] {
-        (ProcessCost::now() - before).print("bare window", seconds);
+        (ProcessCost::now() - before).print(withTitle ? "bare window with title" : "bare window", seconds);
         app.quit();
     });
     return app.exec();

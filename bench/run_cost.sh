@@ -34,16 +34,21 @@ pactl info >/dev/null || { cat "$work/pulse.log"; exit 1; }
 export DISPLAY=:$(head -1 "$work/display") QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio
 
 bare=$("$build/bench/bench_bare_window" "$seconds")
+# The same window whose title also shows the time, as the program's does while a countdown runs.
+titled=$("$build/bench/bench_bare_window" "$seconds" title)
 idle=$("$build/bench/bench_audio_cost" idle "$seconds")
 counting=$("$build/bench/bench_audio_cost" counting "$seconds")
-printf '%s\n%s\n%s\n' "$bare" "$idle" "$counting"
+printf '%s\n%s\n%s\n%s\n' "$bare" "$titled" "$idle" "$counting"
 # Each line reads "<what>: <cpu> s of CPU time, <n> wake-ups over <s> s".
 cpu() { sed -E 's/.*: ([0-9.]+) s of CPU time.*/\1/' <<<"$1"; }
 wakeups() { sed -E 's/.*, ([0-9]+) wake-ups.*/\1/' <<<"$1"; }
+# ratio <measured line> <yardstick line>
 ratio() {
-    awk -v what="${1%%:*}" -v c="$(cpu "$1")" -v w="$(wakeups "$1")" -v bc="$(cpu "$bare")" -v bw="$(wakeups "$bare")" \
-        'BEGIN { printf "%s: %.2f times the CPU time and %.2f times the wake-ups of the bare window\n", what, c / bc, w / bw }'
+    awk -v what="${1%%:*}" -v c="$(cpu "$1")" -v w="$(wakeups "$1")" -v bc="$(cpu "$2")" -v bw="$(wakeups "$2")" \
+        -v than="${2%%:*}" \
+        'BEGIN { printf "%s: %.2f times the CPU time and %.2f times the wake-ups of the %s\n", what, c / bc, w / bw, than }'
 }
-ratio "$idle"
-ratio "$counting"
+ratio "$idle" "$bare"
+ratio "$counting" "$bare"
+ratio "$counting" "$titled"
 "$build/bench/bench_audio_cost" latency 9
