@@ -1,5 +1,6 @@
 #include "app/DisplayLabel.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGlyphRun>
 #include <QPainter>
@@ -16,14 +17,27 @@ void TDisplayLabel::changeEvent(QEvent* event)
     QLabel::changeEvent(event);
 }
 
-const TDisplayLabel::Glyph& TDisplayLabel::glyph(const QRawFont& font, quint32 index)
+void TDisplayLabel::showText(const QString& text)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(font.familyName(), font.styleName())
-                            .arg(font.pixelSize())
-                            .arg(index);
-    auto found = m_glyphs.constFind(key);
-    if (found != m_glyphs.constEnd())
+    if (text == this->text())
+        return;
+    // A label makes a text control for its text when it can take the focus, and drops it when it
+    // cannot; it makes one again when it gets the focus. While a screen reader listens, the control
+    // stays: made anew, it would report each new text before it could be kept quiet.
+    if (QAccessible::isActive()) {
+        setText(text);
+        return;
+    }
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    setText(text);
+    setFocusPolicy(policy);
+}
+
+const TDisplayLabel::Glyph& TDisplayLabel::glyph(QHash<quint32, Glyph>& ofFont, const QRawFont& font, quint32 index)
+{
+    auto found = ofFont.constFind(index);
+    if (found != ofFont.constEnd())
         return *found;
 
     Glyph drawn;
@@ -42,7 +56,7 @@ const TDisplayLabel::Glyph& TDisplayLabel::glyph(const QRawFont& font, quint32 i
         painter.drawGlyphRun(-area.topLeft(), one);
         drawn.offset = area.topLeft();
     }
-    return *m_glyphs.insert(key, drawn);
+    return *ofFont.insert(index, drawn);
 }
 
 void TDisplayLabel::paintEvent(QPaintEvent*)
@@ -75,10 +89,12 @@ void TDisplayLabel::paintEvent(QPaintEvent*)
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
+        QHash<quint32, Glyph>& ofFont =
+            m_glyphs[QStringLiteral("%1|%2|%3").arg(font.familyName(), font.styleName()).arg(font.pixelSize())];
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            const Glyph& g = glyph(font, indexes[i]);
+            const Glyph& g = glyph(ofFont, font, indexes[i]);
             if (!g.image.isNull())
                 painter.drawImage(origin + positions[i].toPoint() + g.offset, g.image);
         }

@@ -14,6 +14,11 @@ class TDisplayLabel : public QLabel
 public:
     explicit TDisplayLabel(const QString& text, QWidget* parent = nullptr);
 
+    // Sets the text as setText does, without the cost of the text control that a label which takes
+    // the focus keeps its text in (a document, rebuilt at every change) unless a screen reader
+    // listens; this label draws its text itself and has no use for one.
+    void showText(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -24,9 +29,10 @@ private:
         QImage image;
         QPoint offset; // of the image's top left from the glyph's origin, in pixels of the widget
     };
-    const Glyph& glyph(const class QRawFont& font, quint32 index);
+    const Glyph& glyph(QHash<quint32, Glyph>& ofFont, const class QRawFont& font, quint32 index);
 
-    QHash<QString, Glyph> m_glyphs; // by face, size and glyph index; emptied when the colour changes
+    // By face and size, then by glyph index; emptied when the colour or the font changes.
+    QHash<QString, QHash<quint32, Glyph>> m_glyphs;
     QColor m_colour;
     qreal m_pixelRatio = 0;
 };

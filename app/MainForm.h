@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class TDisplayLabel;
 class TStatusBarEx;
 class TTrackBarEx;
 
@@ -86,7 +87,7 @@ private:
     TTrackBarEx* trackTimer = nullptr;
     QGroupBox* grpQuickTimer = nullptr;
     QButtonGroup* grpQuickTimerItems = nullptr;
-    QLabel* pnlView = nullptr;
+    TDisplayLabel* pnlView = nullptr;
     QCheckBox* chkAlarmShutdown = nullptr;
     QPushButton* btnOptions = nullptr;
     QCheckBox* chkAlarmRepeat = nullptr;

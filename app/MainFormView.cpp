@@ -1,5 +1,6 @@
 #include "app/MainFormView.h"
 
+#include "app/DisplayLabel.h"
 #include "app/MainForm.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
@@ -101,11 +102,11 @@ void MainFormView::announceState(CountdownState state)
 
 void MainFormView::setDisplayText(const QString& text)
 {
-    QLabel* view = m_window.pnlView;
+    TDisplayLabel* view = m_window.pnlView;
     if (view->text() == text)
         return;
     const bool sameLength = view->text().size() == text.size();
-    view->setText(text);
+    view->showText(text);
     if (!sameLength)
         m_window.fitDisplayFont();
 }

@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(summary(listen(3.5)), QStringList());
         const QStringList clearing = summary(listen(3.5, QStringLiteral("Clear Countdown")));
         const QStringList once = clearing.filter(QStringLiteral("label 'Time of day'"));
-        QCOMPARE(once.size(), 3);
+        QVERIFY2(once.size() == 3, qPrintable(clearing.join('\n')));
         QVERIFY2(once[0].startsWith(QStringLiteral("object:property-change:accessible-name")),
                  qPrintable(once.join('\n')));
         QVERIFY2(once[1].startsWith(QStringLiteral("object:text-changed:delete")), qPrintable(once.join('\n')));

@@ -115,6 +115,33 @@ private slots:
         display.setText(QString());
         QCOMPARE(inkOf(display, red).pixels, 0);
     }
+
+    void showText_keepsTheFocus_withoutATextControl()
+    {
+        auto textControls = [](QObject& o) {
+            int n = 0;
+            for (QObject* child : o.findChildren<QObject*>())
+                n += child->inherits("QWidgetTextControl");
+            return n;
+        };
+        QWidget window;
+        auto* display = new TDisplayLabel(QStringLiteral("00:00:05"), &window);
+        display->setFocusPolicy(Qt::StrongFocus);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        display->setFocus();
+        QTRY_VERIFY(display->hasFocus());
+        display->setText(QStringLiteral("00:00:04"));
+        QCOMPARE(textControls(*display), 1); // what a focusable label rebuilds at every change
+
+        display->showText(QStringLiteral("00:00:03"));
+        QCOMPARE(display->text(), QStringLiteral("00:00:03"));
+        QCOMPARE(textControls(*display), 0);
+        QCOMPARE(display->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(display->hasFocus());
+        QTest::qWait(100);
+        QCOMPARE(textControls(*display), 0);
+    }
 };
 
 QTEST_MAIN(TestDisplayLabel)
