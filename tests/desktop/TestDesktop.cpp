@@ -145,7 +145,6 @@ private slots:
     void alarms_oneNotificationAtATime_withdrawnWhenTheDialogCloses()
     {
         auto program = makeProgram(false);
-        TMainForm* form = &program->window();
         const QString path = QStringLiteral("/org/freedesktop/Notifications");
         QVERIFY(g_bus->addMethod(notifications, path, notifications, QStringLiteral("CloseNotification"),
                                  QStringLiteral("u"), QString(), QString())); // as the protocol has it
@@ -265,7 +264,6 @@ private slots:
     void trayMenu_openedOften_keepsItsSize_andFollowsTheTasks()
     {
         auto program = makeProgram(true);
-        TMainForm* form = &program->window();
         QMenu* menu = program->trayIcon()->menu();
         auto open = [menu] {
             menu->popup(QPoint(10, 10));

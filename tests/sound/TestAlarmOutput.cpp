@@ -32,7 +32,6 @@ class TestAlarmOutput : public QObject
     {
         auto audio = std::make_unique<SdlAudio>();
         Program program(*audio);
-        TMainForm& form = program.window();
         if (!alarmSound.isNull())
             SoundAlarm = alarmSound;
         int dialogs = 0;
