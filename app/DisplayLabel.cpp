@@ -89,8 +89,7 @@ void TDisplayLabel::paintEvent(QPaintEvent*)
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
-        QHash<quint32, Glyph>& ofFont =
-            m_glyphs[QStringLiteral("%1|%2|%3").arg(font.familyName(), font.styleName()).arg(font.pixelSize())];
+        QHash<quint32, Glyph>& ofFont = m_glyphs[font];
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {

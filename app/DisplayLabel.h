@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QRawFont>
 
 // The big clock display. A label draws text this large as outlines every time it paints, which costs
 // several times what the rest of a repaint does; this one draws each glyph once into an image and
@@ -29,10 +30,10 @@ private:
         QImage image;
         QPoint offset; // of the image's top left from the glyph's origin, in pixels of the widget
     };
-    const Glyph& glyph(QHash<quint32, Glyph>& ofFont, const class QRawFont& font, quint32 index);
+    const Glyph& glyph(QHash<quint32, Glyph>& ofFont, const QRawFont& font, quint32 index);
 
     // By face and size, then by glyph index; emptied when the colour or the font changes.
-    QHash<QString, QHash<quint32, Glyph>> m_glyphs;
+    QHash<QRawFont, QHash<quint32, Glyph>> m_glyphs;
     QColor m_colour;
     qreal m_pixelRatio = 0;
 };
