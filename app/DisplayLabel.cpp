@@ -3,17 +3,21 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QGlyphRun>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyle>
 #include <QTextLayout>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 TDisplayLabel::TDisplayLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 void TDisplayLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
-        m_glyphs.clear(); // the old size is not drawn again
+        forgetGlyphs(); // the old size is not drawn again
     QLabel::changeEvent(event);
 }
 
@@ -21,6 +25,34 @@ void TDisplayLabel::showText(const QString& text)
 {
     if (text == this->text())
         return;
+    if (!updatesEnabled() || !isVisible()) {
+        setTextOnly(text);
+        return;
+    }
+    // What is on screen now is the layout of the current text: any change of the look since it was
+    // drawn (font, colour, size) has a repaint of the whole label pending already.
+    const QList<Placed> before = layout().glyphs;
+    // The label would repaint all of itself; only the glyphs that change need it.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setTextOnly(text);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    const QList<Placed>& after = layout().glyphs;
+    auto same = [](const Placed& a, const Placed& b) {
+        return a.rect == b.rect && a.image.cacheKey() == b.image.cacheKey();
+    };
+    QRect changed;
+    for (const Placed& old : before)
+        if (std::none_of(after.begin(), after.end(), [&](const Placed& now) { return same(old, now); }))
+            changed |= old.rect;
+    for (const Placed& now : after)
+        if (std::none_of(before.begin(), before.end(), [&](const Placed& old) { return same(old, now); }))
+            changed |= now.rect;
+    if (!changed.isEmpty())
+        update(changed.adjusted(-1, -1, 1, 1)); // images scaled to a fractional ratio may round up
+}
+
+void TDisplayLabel::setTextOnly(const QString& text)
+{
     // A label makes a text control for its text when it can take the focus, and drops it when it
     // cannot; it makes one again when it gets the focus. While a screen reader listens, the control
     // stays: made anew, it would report each new text before it could be kept quiet.
@@ -54,39 +86,136 @@ const TDisplayLabel::Glyph& TDisplayLabel::glyph(QHash<quint32, Glyph>& ofFont, 
         QPainter painter(&drawn.image);
         painter.setPen(m_colour);
         painter.drawGlyphRun(-area.topLeft(), one);
-        drawn.offset = area.topLeft();
+        drawn.area = area;
     }
     return *ofFont.insert(index, drawn);
 }
 
-void TDisplayLabel::paintEvent(QPaintEvent*)
+const TDisplayLabel::Layout& TDisplayLabel::layout()
 {
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QString shown = text();
-    if (shown.isEmpty())
-        return;
-
     const QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
     if (colour != m_colour || devicePixelRatioF() != m_pixelRatio) {
-        m_glyphs.clear();
+        forgetGlyphs();
         m_colour = colour;
         m_pixelRatio = devicePixelRatioF();
     }
+    const QString shown = text();
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (m_laidOut && m_layout.text == shown && m_layout.box == box && m_layout.alignment == alignment() &&
+        m_layout.direction == layoutDirection())
+        return m_layout;
 
-    QTextLayout layout(shown, font());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    m_layout = Layout{shown, box, alignment(), layoutDirection(), {}};
+    m_laidOut = true;
+    // The digits of a clock need no shaper: laid out one by one, they cost a fraction of it.
+    if (!shown.isEmpty() && !placeCharacters(shown, box))
+        placeShaped(shown, box);
+    return m_layout;
+}
+
+const TDisplayLabel::Character& TDisplayLabel::character(QChar c)
+{
+    auto found = m_characters.find(c.unicode());
+    if (found != m_characters.end())
+        return found->second;
+
+    Character made;
+    QTextLayout alone(QString(c), font());
+    alone.beginLayout();
+    const QTextLine line = alone.createLine();
+    alone.endLayout();
+    if (line.isValid()) {
+        made.advance = line.horizontalAdvance();
+        made.ascent = line.ascent();
+        made.descent = line.descent();
+        const QList<QGlyphRun> runs = alone.glyphRuns();
+        for (const QGlyphRun& run : runs) {
+            const QRawFont font = run.rawFont();
+            QHash<quint32, Glyph>& ofFont = m_glyphs[font];
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+                const Glyph& g = glyph(ofFont, font, indexes[i]);
+                if (!g.image.isNull())
+                    made.pieces.append({g.image, g.area, positions[i] - QPointF(0, line.ascent())});
+            }
+        }
+    }
+    return m_characters.emplace(c.unicode(), made).first->second;
+}
+
+bool TDisplayLabel::placeCharacters(const QString& text, const QRect& box)
+{
+    // Left to right throughout (no strong right-to-left character), nothing that joins, combines
+    // or forms ligatures with its neighbours.
+    for (QChar c : text) {
+        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format ||
+            c.category() == QChar::Other_Control)
+            return false;
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            break;
+        default:
+            return false;
+        }
+        switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            break;
+        default:
+            return false;
+        }
+    }
+
+    QVarLengthArray<const Character*, 16> characters;
+    qreal width = 0;
+    qreal inked = 0; // without the spaces at the end, as a text line measures itself
+    qreal ascent = 0;
+    qreal descent = 0;
+    for (QChar c : text) {
+        const Character& one = character(c);
+        characters.append(&one);
+        width += one.advance;
+        if (!c.isSpace())
+            inked = width;
+        ascent = qMax(ascent, one.ascent);
+        descent = qMax(descent, one.descent);
+    }
+    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                            QSizeF(inked, ascent + descent).toSize(), box);
+    const QPointF origin = place.topLeft();
+    qreal pen = 0;
+    for (const Character* one : characters) {
+        for (const Character::Piece& piece : one->pieces)
+            m_layout.glyphs.append(
+                {piece.image, piece.area.translated((origin + QPointF(pen, ascent) + piece.at).toPoint())});
+        pen += one->advance;
+    }
+    return true;
+}
+
+void TDisplayLabel::placeShaped(const QString& text, const QRect& box)
+{
+    QTextLayout shaped(text, font());
+    shaped.beginLayout();
+    const QTextLine line = shaped.createLine();
+    shaped.endLayout();
     if (!line.isValid())
         return;
-    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QSizeF size(line.naturalTextWidth(), line.height());
     const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
                                             size.toSize(), box);
     // Whole pixels, so that a glyph lands on the grid it was drawn on.
     const QPoint origin = place.topLeft();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QList<QGlyphRun> runs = shaped.glyphRuns();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         QHash<quint32, Glyph>& ofFont = m_glyphs[font];
@@ -95,7 +224,25 @@ void TDisplayLabel::paintEvent(QPaintEvent*)
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const Glyph& g = glyph(ofFont, font, indexes[i]);
             if (!g.image.isNull())
-                painter.drawImage(origin + positions[i].toPoint() + g.offset, g.image);
+                m_layout.glyphs.append({g.image, g.area.translated(origin + positions[i].toPoint())});
         }
     }
+}
+
+void TDisplayLabel::forgetGlyphs()
+{
+    m_glyphs.clear();
+    m_characters.clear();
+    m_laidOut = false;
+}
+
+void TDisplayLabel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    if (!contentsRect().contains(dirty))
+        drawFrame(&painter);
+    for (const Placed& glyph : layout().glyphs)
+        if (glyph.rect.intersects(dirty))
+            painter.drawImage(glyph.rect.topLeft(), glyph.image);
 }

@@ -3,21 +3,25 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QRawFont>
 
-// The big clock display. A label draws text this large as outlines every time it paints, which costs
-// several times what the rest of a repaint does; this one draws each glyph once into an image and
-// from then on copies the images. Text, font, colour (the foreground role), frame and alignment are
-// the label's own, and so is everything else about it.
+#include <unordered_map>
+
+// The big clock display. A label draws text this large as outlines every time it paints, and paints
+// all of itself at every change of text; this one draws each glyph once into an image, copies the
+// images from then on, and when its text changes by showText() paints again only the glyphs that
+// changed (the last digit or two, most seconds). Text, font, colour (the foreground role), frame and
+// alignment are the label's own, and so is everything else about it.
 class TDisplayLabel : public QLabel
 {
     Q_OBJECT
 public:
     explicit TDisplayLabel(const QString& text, QWidget* parent = nullptr);
 
-    // Sets the text as setText does, without the cost of the text control that a label which takes
-    // the focus keeps its text in (a document, rebuilt at every change) unless a screen reader
-    // listens; this label draws its text itself and has no use for one.
+    // Sets the text as setText does, repainting only the glyphs that differ, and without the text
+    // control that a label which takes the focus keeps its text in (a document, rebuilt at every
+    // change) unless a screen reader listens; this label draws its text itself.
     void showText(const QString& text);
 
 protected:
@@ -28,12 +32,55 @@ private:
     struct Glyph
     {
         QImage image;
-        QPoint offset; // of the image's top left from the glyph's origin, in pixels of the widget
+        QRect area; // of the image, in pixels of the widget from the glyph's origin
     };
+    struct Placed
+    {
+        QImage image;
+        QRect rect; // in the widget
+    };
+    // The text as it is drawn: where each glyph's image goes.
+    struct Layout
+    {
+        QString text;
+        QRect box;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QList<Placed> glyphs;
+    };
+
+    // A character laid out on its own: its glyphs, from the pen's position on the baseline.
+    struct Character
+    {
+        struct Piece
+        {
+            QImage image;
+            QRect area;
+            QPointF at;
+        };
+        QList<Piece> pieces;
+        qreal advance = 0;
+        qreal ascent = 0;
+        qreal descent = 0;
+    };
+
     const Glyph& glyph(QHash<quint32, Glyph>& ofFont, const QRawFont& font, quint32 index);
+    const Character& character(QChar c);
+    // Places the glyphs of text that needs no shaping (each character as it looks on its own, left
+    // to right) from the characters met before; false for other text.
+    bool placeCharacters(const QString& text, const QRect& box);
+    void placeShaped(const QString& text, const QRect& box);
+    void forgetGlyphs();
+    // The layout of the current text, made again when the text, the geometry, the font or the colour
+    // changed since the last one.
+    const Layout& layout();
+    void setTextOnly(const QString& text);
 
     // By face and size, then by glyph index; emptied when the colour or the font changes.
     QHash<QRawFont, QHash<quint32, Glyph>> m_glyphs;
+    std::unordered_map<char16_t, Character> m_characters; // emptied with the glyphs
     QColor m_colour;
     qreal m_pixelRatio = 0;
+    Layout m_layout;
+    bool m_laidOut = false;
 };

@@ -2,6 +2,8 @@
 // same text would, and follow every change of text, colour and font.
 #include "app/DisplayLabel.h"
 
+#include <QPaintEvent>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -20,7 +22,8 @@ Ink inkOf(QWidget& widget, const QColor& ink)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 60) {
+            if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) <
+                60) {
                 found.box |= QRect(x, y, 1, 1);
                 ++found.pixels;
             }
@@ -46,6 +49,22 @@ void setUp(QLabel& label, const QString& text, const QColor& colour, int pixelSi
     label.resize(305, 90);
 }
 
+// Collects what a widget paints.
+class PaintSpy : public QObject
+{
+public:
+    PaintSpy(QWidget& widget, QRegion& painted) : m_painted(painted) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted |= static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion& m_painted;
+};
+
 } // namespace
 
 class TestDisplayLabel : public QObject
@@ -60,6 +79,7 @@ private slots:
         QTest::newRow("narrower face") << QStringLiteral("23:59:58") << 40;
         QTest::newRow("time of day with letters") << QStringLiteral("2:35:07 PM") << 36;
         QTest::newRow("small") << QStringLiteral("01:00:00") << 14;
+        QTest::newRow("digits that need the shaper") << QStringLiteral("\u0661\u0662:\u0663\u0664:\u0665\u0666") << 40;
     }
 
     void looksAsALabelDoes()
@@ -78,10 +98,14 @@ private slots:
         for (int edge : {drawn.box.left() - expected.box.left(), drawn.box.right() - expected.box.right(),
                          drawn.box.top() - expected.box.top(), drawn.box.bottom() - expected.box.bottom()})
             QVERIFY2(std::abs(edge) <= 2, qPrintable(QStringLiteral("ink at %1,%2 %3x%4, a label's at %5,%6 %7x%8")
-                                                         .arg(drawn.box.x()).arg(drawn.box.y())
-                                                         .arg(drawn.box.width()).arg(drawn.box.height())
-                                                         .arg(expected.box.x()).arg(expected.box.y())
-                                                         .arg(expected.box.width()).arg(expected.box.height())));
+                                                         .arg(drawn.box.x())
+                                                         .arg(drawn.box.y())
+                                                         .arg(drawn.box.width())
+                                                         .arg(drawn.box.height())
+                                                         .arg(expected.box.x())
+                                                         .arg(expected.box.y())
+                                                         .arg(expected.box.width())
+                                                         .arg(expected.box.height())));
         QVERIFY2(std::abs(drawn.pixels - expected.pixels) <= expected.pixels / 10,
                  qPrintable(QStringLiteral("%1 pixels of ink, a label's %2").arg(drawn.pixels).arg(expected.pixels)));
     }
@@ -114,6 +138,51 @@ private slots:
 
         display.setText(QString());
         QCOMPARE(inkOf(display, red).pixels, 0);
+    }
+
+    void showText_repaintsOnlyWhatChanged()
+    {
+        // What the window shows (its backing store) must be what a full repaint would show, after
+        // every step; a change of the last digit repaints that digit only.
+        QWidget window;
+        window.resize(330, 110);
+        auto* display = new TDisplayLabel(QString{}, &window);
+        setUp(*display, QStringLiteral("00:24:59"), QColor(0, 0, 128), 48);
+        display->move(10, 10);
+        QRegion painted;
+        PaintSpy spy(*display, painted);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!painted.isEmpty());
+        QTest::qWait(50); // activation repaints it all once more
+
+        const struct
+        {
+            const char* text;
+            bool oneDigit;
+        } steps[] = {{"00:24:58", true},  {"00:24:57", true}, {"00:24:50", true}, {"00:23:59", false},
+                     {"00:09:59", false}, {"9:59", false},    {"", false},        {"12:00:00", false}};
+        for (const auto& step : steps) {
+            painted = QRegion();
+            display->showText(QString::fromLatin1(step.text));
+            QTRY_VERIFY2(!painted.isEmpty(), step.text);
+            const QRect repainted = painted.boundingRect();
+            const QImage shown =
+                window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            // grab() paints all of it again
+            const QImage full = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(shown == full, step.text);
+            if (step.oneDigit)
+                QVERIFY2(repainted.width() < display->width() / 5, step.text);
+        }
+
+        // A change of colour between two texts repaints all of it, in the new colour.
+        QPalette palette = display->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        display->setPalette(palette);
+        display->showText(QStringLiteral("12:00:01"));
+        QTRY_VERIFY(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) ==
+                    window.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void showText_keepsTheFocus_withoutATextControl()
