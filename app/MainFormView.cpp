@@ -58,9 +58,15 @@ void MainFormView::showState()
     switch (c.state()) {
     case CountdownState::Counting:
         title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
-        if (c.endTime().isValid())
-            info = gnugettext::format(gnugettext::gettext("Ends %s"),
-                                      {QLocale::system().toString(c.endTime(), QLocale::ShortFormat)});
+        if (c.endTime().isValid()) {
+            const QString wording = gnugettext::gettext("Ends %s");
+            if (c.endTime() != m_endsAt || wording != m_endsWording) {
+                m_endsAt = c.endTime();
+                m_endsWording = wording;
+                m_endsText = gnugettext::format(wording, {QLocale::system().toString(m_endsAt, QLocale::ShortFormat)});
+            }
+            info = m_endsText;
+        }
         break;
     case CountdownState::Paused:
         title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;

@@ -4,6 +4,8 @@
 #include "countdown/CountdownView.h"
 
 #include <QObject>
+#include <QString>
+#include <QTime>
 
 class TMainForm;
 
@@ -60,4 +62,8 @@ private:
     CountdownController* m_controller = nullptr;
     quint64 m_period = 0; // counts the timer's (re)starts
     CountdownState m_shownState = CountdownState::Idle;
+    // "Ends ..." as last shown, made again only when the end or its wording changes.
+    QTime m_endsAt;
+    QString m_endsWording;
+    QString m_endsText;
 };
