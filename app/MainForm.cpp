@@ -120,6 +120,9 @@ void TMainForm::buildControls()
     pnlView = new TDisplayLabel(QStringLiteral("01:23:45"), this);
     pnlView->setObjectName(QStringLiteral("pnlView"));
     pnlView->setGeometry(8, 56, 305, 90);
+    // Fixed, as everything in this window is: a label whose size may change tells its parent at
+    // every new text, once a second.
+    pnlView->setFixedSize(pnlView->size());
     // The text changes every second and a screen reader is not to speak each one: the time is read
     // through the text interface, and the name says what the time is (the view changes it with the
     // countdown's state).
