@@ -12,6 +12,39 @@
 
 #include <algorithm>
 
+namespace {
+
+// Laid out left to right (a line without a strong right-to-left character is), and nothing that joins,
+// combines or forms ligatures with its neighbours.
+bool needsNoShaper(QChar c)
+{
+    if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format || c.category() == QChar::Other_Control)
+        return false;
+    switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+        break;
+    default:
+        return false;
+    }
+    switch (c.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 TDisplayLabel::TDisplayLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 void TDisplayLabel::changeEvent(QEvent* event)
@@ -113,75 +146,26 @@ const TDisplayLabel::Layout& TDisplayLabel::layout()
     return m_layout;
 }
 
-const TDisplayLabel::Character& TDisplayLabel::character(QChar c)
+const TDisplayLabel::Shaped& TDisplayLabel::character(QChar c)
 {
     auto found = m_characters.find(c.unicode());
-    if (found != m_characters.end())
-        return found->second;
-
-    Character made;
-    QTextLayout alone(QString(c), font());
-    alone.beginLayout();
-    const QTextLine line = alone.createLine();
-    alone.endLayout();
-    if (line.isValid()) {
-        made.advance = line.horizontalAdvance();
-        made.ascent = line.ascent();
-        made.descent = line.descent();
-        const QList<QGlyphRun> runs = alone.glyphRuns();
-        for (const QGlyphRun& run : runs) {
-            const QRawFont font = run.rawFont();
-            QHash<quint32, Glyph>& ofFont = m_glyphs[font];
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-                const Glyph& g = glyph(ofFont, font, indexes[i]);
-                if (!g.image.isNull())
-                    made.pieces.append({g.image, g.area, positions[i] - QPointF(0, line.ascent())});
-            }
-        }
-    }
-    return m_characters.emplace(c.unicode(), made).first->second;
+    if (found == m_characters.end())
+        found = m_characters.emplace(c.unicode(), shape(QString(c))).first;
+    return found->second;
 }
 
 bool TDisplayLabel::placeCharacters(const QString& text, const QRect& box)
 {
-    // Left to right throughout (no strong right-to-left character), nothing that joins, combines
-    // or forms ligatures with its neighbours.
-    for (QChar c : text) {
-        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format ||
-            c.category() == QChar::Other_Control)
-            return false;
-        switch (c.direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-            break;
-        default:
-            return false;
-        }
-        switch (c.script()) {
-        case QChar::Script_Common:
-        case QChar::Script_Latin:
-        case QChar::Script_Greek:
-        case QChar::Script_Cyrillic:
-            break;
-        default:
-            return false;
-        }
-    }
+    if (!std::all_of(text.begin(), text.end(), needsNoShaper))
+        return false;
 
-    QVarLengthArray<const Character*, 16> characters;
+    QVarLengthArray<const Shaped*, 16> characters;
     qreal width = 0;
     qreal inked = 0; // without the spaces at the end, as a text line measures itself
     qreal ascent = 0;
     qreal descent = 0;
     for (QChar c : text) {
-        const Character& one = character(c);
+        const Shaped& one = character(c);
         characters.append(&one);
         width += one.advance;
         if (!c.isSpace())
@@ -193,29 +177,30 @@ bool TDisplayLabel::placeCharacters(const QString& text, const QRect& box)
                                             QSizeF(inked, ascent + descent).toSize(), box);
     const QPointF origin = place.topLeft();
     qreal pen = 0;
-    for (const Character* one : characters) {
-        for (const Character::Piece& piece : one->pieces)
-            m_layout.glyphs.append(
-                {piece.image, piece.area.translated((origin + QPointF(pen, ascent) + piece.at).toPoint())});
+    for (const Shaped* one : characters) {
+        // Each character's glyphs sit on the line's baseline.
+        const QPointF at = origin + QPointF(pen, ascent - one->ascent);
+        for (const auto& [g, from] : one->glyphs)
+            m_layout.glyphs.append({g.image, g.area.translated((at + from).toPoint())});
         pen += one->advance;
     }
     return true;
 }
 
-void TDisplayLabel::placeShaped(const QString& text, const QRect& box)
+TDisplayLabel::Shaped TDisplayLabel::shape(const QString& text)
 {
-    QTextLayout shaped(text, font());
-    shaped.beginLayout();
-    const QTextLine line = shaped.createLine();
-    shaped.endLayout();
+    Shaped shaped;
+    QTextLayout layout(text, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
     if (!line.isValid())
-        return;
-    const QSizeF size(line.naturalTextWidth(), line.height());
-    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                                            size.toSize(), box);
-    // Whole pixels, so that a glyph lands on the grid it was drawn on.
-    const QPoint origin = place.topLeft();
-    const QList<QGlyphRun> runs = shaped.glyphRuns();
+        return shaped;
+    shaped.size = QSizeF(line.naturalTextWidth(), line.height());
+    shaped.advance = line.horizontalAdvance();
+    shaped.ascent = line.ascent();
+    shaped.descent = line.descent();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         QHash<quint32, Glyph>& ofFont = m_glyphs[font];
@@ -224,9 +209,21 @@ void TDisplayLabel::placeShaped(const QString& text, const QRect& box)
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
             const Glyph& g = glyph(ofFont, font, indexes[i]);
             if (!g.image.isNull())
-                m_layout.glyphs.append({g.image, g.area.translated(origin + positions[i].toPoint())});
+                shaped.glyphs.append({g, positions[i]});
         }
     }
+    return shaped;
+}
+
+void TDisplayLabel::placeShaped(const QString& text, const QRect& box)
+{
+    const Shaped shaped = shape(text);
+    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                            shaped.size.toSize(), box);
+    // Whole pixels, so that a glyph lands on the grid it was drawn on.
+    const QPoint origin = place.topLeft();
+    for (const auto& [g, at] : shaped.glyphs)
+        m_layout.glyphs.append({g.image, g.area.translated(origin + at.toPoint())});
 }
 
 void TDisplayLabel::forgetGlyphs()

@@ -7,6 +7,7 @@
 #include <QRawFont>
 
 #include <unordered_map>
+#include <utility>
 
 // The big clock display. A label draws text this large as outlines every time it paints, and paints
 // all of itself at every change of text; this one draws each glyph once into an image, copies the
@@ -49,23 +50,20 @@ private:
         QList<Placed> glyphs;
     };
 
-    // A character laid out on its own: its glyphs, from the pen's position on the baseline.
-    struct Character
+    // Text laid out on one line by the shaper: its glyphs that have ink, from the line's top left.
+    struct Shaped
     {
-        struct Piece
-        {
-            QImage image;
-            QRect area;
-            QPointF at;
-        };
-        QList<Piece> pieces;
+        QSizeF size; // without the spaces at the end
         qreal advance = 0;
         qreal ascent = 0;
         qreal descent = 0;
+        QList<std::pair<Glyph, QPointF>> glyphs;
     };
 
     const Glyph& glyph(QHash<quint32, Glyph>& ofFont, const QRawFont& font, quint32 index);
-    const Character& character(QChar c);
+    Shaped shape(const QString& text);
+    // A character laid out on its own, kept for as long as the glyphs are.
+    const Shaped& character(QChar c);
     // Places the glyphs of text that needs no shaping (each character as it looks on its own, left
     // to right) from the characters met before; false for other text.
     bool placeCharacters(const QString& text, const QRect& box);
@@ -78,7 +76,7 @@ private:
 
     // By face and size, then by glyph index; emptied when the colour or the font changes.
     QHash<QRawFont, QHash<quint32, Glyph>> m_glyphs;
-    std::unordered_map<char16_t, Character> m_characters; // emptied with the glyphs
+    std::unordered_map<char16_t, Shaped> m_characters;
     QColor m_colour;
     qreal m_pixelRatio = 0;
     Layout m_layout;
