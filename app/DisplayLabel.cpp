@@ -8,7 +8,6 @@
 #include <QRawFont>
 #include <QStyle>
 #include <QTextLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -140,9 +139,17 @@ const TDisplayLabel::Layout& TDisplayLabel::layout()
 
     m_layout = Layout{shown, box, alignment(), layoutDirection(), {}};
     m_laidOut = true;
-    // The digits of a clock need no shaper: laid out one by one, they cost a fraction of it.
-    if (!shown.isEmpty() && !placeCharacters(shown, box))
-        placeShaped(shown, box);
+    if (shown.isEmpty())
+        return m_layout;
+    // The digits of a clock need no shaper: joined from characters laid out one by one, they cost a
+    // fraction of it.
+    const Shaped line = std::all_of(shown.begin(), shown.end(), needsNoShaper) ? joined(shown) : shape(shown);
+    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                                            line.size.toSize(), box);
+    // Whole pixels, so that a glyph lands on the grid it was drawn on.
+    const QPoint origin = place.topLeft();
+    for (const auto& [g, at] : line.glyphs)
+        m_layout.glyphs.append({g.image, g.area.translated(origin + at.toPoint())});
     return m_layout;
 }
 
@@ -154,37 +161,29 @@ const TDisplayLabel::Shaped& TDisplayLabel::character(QChar c)
     return found->second;
 }
 
-bool TDisplayLabel::placeCharacters(const QString& text, const QRect& box)
+TDisplayLabel::Shaped TDisplayLabel::joined(const QString& text)
 {
-    if (!std::all_of(text.begin(), text.end(), needsNoShaper))
-        return false;
-
-    QVarLengthArray<const Shaped*, 16> characters;
-    qreal width = 0;
-    qreal inked = 0; // without the spaces at the end, as a text line measures itself
-    qreal ascent = 0;
-    qreal descent = 0;
+    Shaped line;
+    qreal inked = 0; // without the spaces at the end, as the shaper measures a line
     for (QChar c : text) {
         const Shaped& one = character(c);
-        characters.append(&one);
-        width += one.advance;
+        line.advance += one.advance;
         if (!c.isSpace())
-            inked = width;
-        ascent = qMax(ascent, one.ascent);
-        descent = qMax(descent, one.descent);
+            inked = line.advance;
+        line.ascent = qMax(line.ascent, one.ascent);
+        line.descent = qMax(line.descent, one.descent);
     }
-    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                                            QSizeF(inked, ascent + descent).toSize(), box);
-    const QPointF origin = place.topLeft();
+    line.size = QSizeF(inked, line.ascent + line.descent);
     qreal pen = 0;
-    for (const Shaped* one : characters) {
+    for (QChar c : text) {
+        const Shaped& one = character(c);
         // Each character's glyphs sit on the line's baseline.
-        const QPointF at = origin + QPointF(pen, ascent - one->ascent);
-        for (const auto& [g, from] : one->glyphs)
-            m_layout.glyphs.append({g.image, g.area.translated((at + from).toPoint())});
-        pen += one->advance;
+        const QPointF at(pen, line.ascent - one.ascent);
+        for (const auto& [g, from] : one.glyphs)
+            line.glyphs.append({g, at + from});
+        pen += one.advance;
     }
-    return true;
+    return line;
 }
 
 TDisplayLabel::Shaped TDisplayLabel::shape(const QString& text)
@@ -213,17 +212,6 @@ TDisplayLabel::Shaped TDisplayLabel::shape(const QString& text)
         }
     }
     return shaped;
-}
-
-void TDisplayLabel::placeShaped(const QString& text, const QRect& box)
-{
-    const Shaped shaped = shape(text);
-    const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                                            shaped.size.toSize(), box);
-    // Whole pixels, so that a glyph lands on the grid it was drawn on.
-    const QPoint origin = place.topLeft();
-    for (const auto& [g, at] : shaped.glyphs)
-        m_layout.glyphs.append({g.image, g.area.translated(origin + at.toPoint())});
 }
 
 void TDisplayLabel::forgetGlyphs()

@@ -50,7 +50,7 @@ private:
         QList<Placed> glyphs;
     };
 
-    // Text laid out on one line by the shaper: its glyphs that have ink, from the line's top left.
+    // Text laid out on one line: its glyphs that have ink, from the line's top left.
     struct Shaped
     {
         QSizeF size; // without the spaces at the end
@@ -64,10 +64,9 @@ private:
     Shaped shape(const QString& text);
     // A character laid out on its own, kept for as long as the glyphs are.
     const Shaped& character(QChar c);
-    // Places the glyphs of text that needs no shaping (each character as it looks on its own, left
-    // to right) from the characters met before; false for other text.
-    bool placeCharacters(const QString& text, const QRect& box);
-    void placeShaped(const QString& text, const QRect& box);
+    // Text that needs no shaper on one line: each character as it looks on its own, left to right,
+    // from the characters met before.
+    Shaped joined(const QString& text);
     void forgetGlyphs();
     // The layout of the current text, made again when the text, the geometry, the font or the colour
     // changed since the last one.
