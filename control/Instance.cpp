@@ -8,6 +8,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -150,6 +151,9 @@ int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& parsed)
         printLine(stdout, QStringLiteral("%1 %2").arg(AppName, QStringLiteral(BREVIMO_VERSION)));
         return 0;
     }
+    // Closed while the application lives: left to the end of the process, the bus's thread may still
+    // read a message after Qt's type registry is gone, and warn on stderr where only our line belongs.
+    const auto close = qScopeGuard(closeControlBus);
     const QDBusConnection bus = controlBus();
     if (instanceRunning())
         return handOver(command, bus);

@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(bad.exitCode, 2);
         QVERIFY(bad.out.isEmpty());
         QVERIFY2(bad.err.startsWith(QStringLiteral("brevimo: ")) && bad.err.contains(message), qPrintable(bad.err));
-        QCOMPARE(bad.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(bad.err.count(QLatin1Char('\n')) == 1, qPrintable(bad.err));
         QCOMPARE(status(), before);
         QCOMPARE(property("Title").toString(), QStringLiteral("Tea"));
         QCOMPARE(property("Repeat").toBool(), false);
