@@ -5,12 +5,21 @@
 #include "desktop/Notifier.h"
 #include "sound/AlarmDialog.h"
 
-#include <QScopeGuard>
 #include <QWidget>
 
 #include <cstdlib>
 
 AlarmHost::AlarmHost(QWidget& window, TNotifier& notifier) : m_window(window), m_notifier(notifier) {}
+
+AlarmHost::~AlarmHost()
+{
+    delete m_dialog.data();
+}
+
+QDialog* AlarmHost::alarmDialog() const
+{
+    return m_dialog.data();
+}
 
 void AlarmHost::showAudioError(const QString& text)
 {
@@ -19,20 +28,37 @@ void AlarmHost::showAudioError(const QString& text)
 
 void AlarmHost::showVersionErrorAndQuit(const QString& text)
 {
-    Dialogs::showMessage(nullptr, {QString(), text, Dialogs::Icon::Error});
+    Dialogs::runMessage(nullptr, {QString(), text, Dialogs::Icon::Error});
     std::exit(0);
 }
 
-void AlarmHost::showAlarmDialog(const QString& content)
+void AlarmHost::openAlarmDialog(const QString& content, std::function<void()> closed)
 {
-    TAlarmDialog dialog(&m_window, content);
-    dialog.placeOver(&m_window);
+    auto* dialog = new TAlarmDialog(&m_window, content);
+    m_dialog = dialog;
+    dialog->placeOver(&m_window);
+    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, closed = std::move(closed)] {
+        if (m_dialog == dialog) {
+            m_dialog = nullptr;
+            m_notifier.withdraw();
+        }
+        dialog->deleteLater();
+        closed();
+    });
     // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
     // dialog is open.
     m_notifier.notify(gnugettext::gettext("Warning"), content);
-    const auto withdraw = qScopeGuard([this] { m_notifier.withdraw(); });
-    if (m_runner)
-        m_runner(dialog);
-    else
-        dialog.exec();
+    if (m_runner) {
+        m_runner(*dialog);
+        if (m_dialog == dialog)
+            dialog->accept();
+        return;
+    }
+    dialog->open();
+}
+
+void AlarmHost::closeAlarmDialog()
+{
+    if (m_dialog)
+        m_dialog->accept();
 }

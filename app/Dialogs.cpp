@@ -11,6 +11,16 @@ Answerer& answerer()
     return a;
 }
 
+QMessageBox* makeBox(QWidget* parent, const Message& message)
+{
+    auto* box = new QMessageBox(message.icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                                message.title, message.text, QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("messageBox"));
+    // What the program shows in a box is never markup, whoever wrote it.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 } // namespace
 
 void showMessage(QWidget* parent, const Message& message)
@@ -19,9 +29,21 @@ void showMessage(QWidget* parent, const Message& message)
         answerer()(message);
         return;
     }
-    QMessageBox box(message.icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, message.title,
-                    message.text, QMessageBox::Ok, parent);
-    box.exec();
+    QMessageBox* box = makeBox(parent, message);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->show();
+}
+
+void runMessage(QWidget* parent, const Message& message)
+{
+    if (answerer()) {
+        answerer()(message);
+        return;
+    }
+    QMessageBox* box = makeBox(parent, message);
+    box->exec();
+    delete box;
 }
 
 void setAnswererForTesting(Answerer a)

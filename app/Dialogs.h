@@ -21,8 +21,11 @@ struct Message
 
 using Answerer = std::function<void(const Message&)>;
 
-// Shows a modal message box with one OK button, owned by parent (none when null).
+// Opens a message box with one OK button, owned by parent (none when null), and returns at once.
+// The box is modal to its parent's window and deletes itself when dismissed.
 void showMessage(QWidget* parent, const Message& message);
+// The same, but waits until the box is dismissed: only for a box after which the program ends.
+void runMessage(QWidget* parent, const Message& message);
 
 void setAnswererForTesting(Answerer answerer);
 

@@ -243,6 +243,10 @@ void TMainForm::attach(CountdownController& controller)
         runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
     });
     connect(btnTimerClear, &QToolButton::clicked, this, handler([&c] { c.btnTimerClearClick(Sender::TimerClear); }));
+    connect(chkAlarmRepeat, &QCheckBox::toggled, this,
+            [&c](bool checked) { runHandler([&c, checked] { c.chkAlarmRepeatClick(checked); }); });
+    connect(chkAlarmShutdown, &QCheckBox::toggled, this,
+            [&c](bool checked) { runHandler([&c, checked] { c.chkAlarmShutdownClick(checked); }); });
     connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
 }
 

@@ -73,7 +73,6 @@ void MainFormView::showState()
         info = gnugettext::gettext("Paused");
         break;
     case CountdownState::Idle:
-    case CountdownState::Alarm: // the alarm dialog takes the plain caption
         break;
     }
     if (m_window.windowTitle() != title)
@@ -95,7 +94,6 @@ void MainFormView::announceState(CountdownState state)
         name = gnugettext::gettext("Time left (paused)");
         break;
     case CountdownState::Idle:
-    case CountdownState::Alarm:
         name = gnugettext::gettext("Time of day");
         break;
     }
@@ -153,59 +151,43 @@ int MainFormView::quickTimerIndex() const
     return m_window.grpQuickTimerItems->checkedId();
 }
 
-void MainFormView::clearQuickTimerSelection()
-{
-    QButtonGroup* group = m_window.grpQuickTimerItems;
-    QAbstractButton* checked = group->checkedButton();
-    if (!checked)
-        return;
-    const QSignalBlocker blocker(group);
-    group->setExclusive(false);
-    checked->setChecked(false);
-    group->setExclusive(true);
-}
-
 int MainFormView::quickTaskIndex() const
 {
     return m_window.selectedTaskRow();
 }
 
-void MainFormView::clearQuickTaskSelection()
-{
-    m_window.selectTaskRow(-1);
-}
-
 void MainFormView::selectQuickTimer(int index)
 {
-    QAbstractButton* button = m_window.grpQuickTimerItems->button(index);
-    if (!button)
+    QButtonGroup* group = m_window.grpQuickTimerItems;
+    QAbstractButton* button = group->button(index);
+    if (button == group->checkedButton())
         return;
-    const QSignalBlocker blocker(m_window.grpQuickTimerItems);
-    button->setChecked(true);
+    const QSignalBlocker blocker(group);
+    if (button) {
+        button->setChecked(true);
+        return;
+    }
+    QAbstractButton* checked = group->checkedButton();
+    group->setExclusive(false);
+    checked->setChecked(false);
+    group->setExclusive(true);
 }
 
 void MainFormView::selectQuickTask(int index)
 {
-    m_window.selectTaskRow(index);
-}
-
-bool MainFormView::shutdownChecked() const
-{
-    return m_window.chkAlarmShutdown->isChecked();
-}
-
-bool MainFormView::repeatChecked() const
-{
-    return m_window.chkAlarmRepeat->isChecked();
+    if (m_window.selectedTaskRow() != index)
+        m_window.selectTaskRow(index);
 }
 
 void MainFormView::setShutdownChecked(bool checked)
 {
+    const QSignalBlocker blocker(m_window.chkAlarmShutdown);
     m_window.chkAlarmShutdown->setChecked(checked);
 }
 
 void MainFormView::setRepeatChecked(bool checked)
 {
+    const QSignalBlocker blocker(m_window.chkAlarmRepeat);
     m_window.chkAlarmRepeat->setChecked(checked);
 }
 

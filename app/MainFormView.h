@@ -38,13 +38,9 @@ public:
     void setTrackSelStart(int position) override;
     void setTrackSelEnd(int position) override;
     int quickTimerIndex() const override;
-    void clearQuickTimerSelection() override;
     int quickTaskIndex() const override;
-    void clearQuickTaskSelection() override;
     void selectQuickTimer(int index) override;
     void selectQuickTask(int index) override;
-    bool shutdownChecked() const override;
-    bool repeatChecked() const override;
     void setShutdownChecked(bool checked) override;
     void setRepeatChecked(bool checked) override;
     bool timerEnabled() const override;

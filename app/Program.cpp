@@ -11,6 +11,7 @@ Program::Program(IAudioLibrary& audio, Options options)
     QObject::connect(&m_notifier, &TNotifier::activated, &m_window, &TMainForm::raiseWindow);
     QObject::connect(&m_window, &TMainForm::closing, &m_window, [this] { FormDestroy(); });
     m_window.setOptionsRunner([this] { m_taskHost.btnOptionsClick(); });
+    m_player.setAlarmClosedHandler([this] { m_controller.alarmAcknowledged(); });
     m_view.attach(m_controller);
     m_window.attach(m_controller);
     try {
@@ -32,7 +33,7 @@ void Program::create(const Options& options)
     if (options.startAudio)
         startAudio();
     m_controller.reset();
-    m_taskHost.LoadINI();
+    m_taskHost.loadSettings();
     m_controller.CountdownIdle = true;
     m_controller.timerTimer(Sender::MainForm);
     m_desktop.sync();

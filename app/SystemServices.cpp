@@ -11,6 +11,11 @@ quint32 SystemServices::PlaySoundFile(const QString& file, bool loop, bool popup
     return m_player.PlaySoundFile(file, loop, popup, caption, note);
 }
 
+void SystemServices::closeAlarm()
+{
+    m_player.closeAlarm();
+}
+
 void SystemServices::StopSound()
 {
     m_player.StopSound();
@@ -26,7 +31,7 @@ QString SystemServices::GetPlayStatus(quint32 channel)
     return m_player.GetPlayStatus(channel);
 }
 
-void SystemServices::ShutdownSystem(quint32 flags, std::function<void(bool accepted)> done)
+void SystemServices::ShutdownSystem(quint32 flags, std::function<void(PowerOffResult result)> done)
 {
     m_powerOff(flags, std::move(done));
 }

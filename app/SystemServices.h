@@ -12,7 +12,7 @@ class SoundPlayer;
 class SystemServices : public ICountdownServices
 {
 public:
-    using PowerOff = std::function<void(std::uint32_t flags, std::function<void(bool)> done)>;
+    using PowerOff = std::function<void(std::uint32_t flags, std::function<void(PowerOffResult)> done)>;
 
     explicit SystemServices(SoundPlayer& player);
 
@@ -20,10 +20,11 @@ public:
 
     quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                           const QString& note) override;
+    void closeAlarm() override;
     void StopSound() override;
     void PauseSound(bool paused) override;
     QString GetPlayStatus(quint32 channel) override;
-    void ShutdownSystem(quint32 flags, std::function<void(bool accepted)> done) override;
+    void ShutdownSystem(quint32 flags, std::function<void(PowerOffResult result)> done) override;
     QTime currentTime() const override;
 
 private:

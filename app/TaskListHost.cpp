@@ -12,22 +12,30 @@ TaskListHost::TaskListHost(TQuickTaskList& tasks, TMainForm& window, CountdownCo
 {
 }
 
+void TaskListHost::loadSettings()
+{
+    settings::LoadINI(m_tasks, [this](const QStringList&) { fillQuickTaskList(); });
+    m_draft = m_tasks;
+}
+
 void TaskListHost::LoadINI()
 {
-    settings::LoadINI(m_tasks, [this](const QStringList& captions) { m_window.setTaskListItems(captions); });
+    // Undoes the dialog's edits: the sound settings as the file has them, the copy as the saved list.
+    // The saved list itself stays: a countdown may be running one of its tasks.
+    TQuickTaskList fromFile = m_tasks;
+    settings::LoadINI(fromFile, [](const QStringList&) {});
+    m_draft = m_tasks;
 }
 
 void TaskListHost::SaveINI(const QList<int>& kept)
 {
-    const QList<int> moved = settings::SaveINI(m_tasks, kept); // a failed write changes nothing
-    // A running quick-task countdown follows its task, or ends with it.
-    const int running = m_controller.TaskIndex;
-    if (!m_controller.TaskMode || running < 0 || running >= moved.size())
-        return;
-    if (moved[running] < 0)
-        m_controller.taskRemoved(running);
-    else
-        m_controller.taskMoved(moved[running]);
+    TQuickTaskList saved = m_draft;
+    const QList<int> moved = settings::SaveINI(saved, kept); // a failed write changes nothing
+    // Indices of the copy beyond the saved list are tasks added in the dialog: no countdown runs them.
+    m_tasks = saved;
+    m_draft = saved;
+    m_controller.tasksChanged(moved);
+    fillQuickTaskList();
 }
 
 QIcon TaskListHost::quickTaskImage(int index) const
@@ -41,23 +49,15 @@ void TaskListHost::fillQuickTaskList()
     for (const TQuickTaskInfo& task : std::as_const(m_tasks))
         captions << task.Caption;
     m_window.setTaskListItems(captions);
+    m_window.selectTaskRow(m_controller.runningTask());
 }
 
 void TaskListHost::btnOptionsClick()
 {
-    if (!m_optionsForm)
+    if (!m_optionsForm || m_optionsForm->isVisible())
         return;
-    const int selected = m_window.selectedTaskRow();
-    const bool taskRunning = m_controller.TaskMode;
-    const int taskIndex = m_controller.TaskIndex;
-    if (m_optionsForm->exec() == QDialog::Accepted) {
-        fillQuickTaskList(); // sorted by the save, nothing selected
-    } else {
-        // The list is the file's again, as it was when the dialog opened.
-        m_window.selectTaskRow(selected);
-        if (taskRunning && m_controller.TaskMode)
-            m_controller.taskMoved(taskIndex);
-    }
+    m_draft = m_tasks;
+    m_optionsForm->open();
 }
 
 void TaskListHost::showError(const std::exception& error)

@@ -8,8 +8,10 @@ class QDialog;
 class TMainForm;
 
 // The quick tasks and the settings file as the main window and the options dialog share them: loads
-// and saves, refills the window's list box, and keeps a running task countdown on its task while the
-// dialog edits the list. The Options button runs the dialog through it.
+// and saves, refills the window's list box, and keeps a running task countdown on its task when a
+// save changes the list. The options dialog edits a copy of the saved list; every other client (the
+// window's list, the tray, commands) sees the saved list only. The Options button opens the dialog
+// through it.
 class TaskListHost : public IOptionsHost
 {
 public:
@@ -17,19 +19,24 @@ public:
 
     // The options dialog, created after the main window.
     void setOptionsForm(QDialog* form) { m_optionsForm = form; }
-    // Runs the options dialog modally; what the Options button does.
+    // Opens the options dialog, modal to the main window, and returns at once; what the Options
+    // button does.
     void btnOptionsClick();
-    // Refills the window's list box from the tasks, with nothing selected.
+    // Refills the window's list box from the saved tasks; the running task's row stays selected.
     void fillQuickTaskList();
 
-    TQuickTaskList& quickTasks() override { return m_tasks; }
+    TQuickTaskList& quickTasks() override { return m_draft; }
     void LoadINI() override;
     void SaveINI(const QList<int>& kept) override;
     QIcon quickTaskImage(int index) const override;
     void showError(const std::exception& error) override;
 
+    // Reads the settings file into the saved list and the sound settings, as at start-up.
+    void loadSettings();
+
 private:
     TQuickTaskList& m_tasks;
+    TQuickTaskList m_draft; // what the options dialog edits
     TMainForm& m_window;
     CountdownController& m_controller;
     QDialog* m_optionsForm = nullptr;

@@ -12,6 +12,9 @@
 
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 using gnugettext::N_;
 
 namespace {
@@ -48,7 +51,7 @@ int runProgram(int argc, char** argv, const control::Command& command)
     Program::Options options;
     options.startAudio = false;
     Program program(audio, options);
-    control::ControlService service(program.controller(), program.view(), program.QuickTaskList,
+    control::ControlService service(program.controller(), program.QuickTaskList,
                                     [&program] { program.window().raiseWindow(); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask && service.findTask(command.task) < 0) {
@@ -79,7 +82,13 @@ int main(int argc, char** argv)
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.
-    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow() || control::instanceRunning())
-        return control::runWithoutWindow(argc, argv, parsed);
+    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow() || control::instanceRunning()) {
+        const int status = control::runWithoutWindow(argc, argv, parsed);
+        // Done and printed. The bus library's thread outlives the application object and may still
+        // handle the bus's farewell to the closed connection while the process tears its statics down,
+        // which Qt reports on stderr; a client has nothing left to save, so it leaves at once.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return runProgram(argc, argv, parsed.command);
 }

@@ -1,13 +1,13 @@
 #include "control/ControlService.h"
 
 #include "common/Gettext.h"
-#include "countdown/CountdownController.h"
-#include "countdown/CountdownView.h"
 #include "settings/TaskComparer.h"
 
 #include "brevimo1adaptor.h"
 
 #include <QDBusMessage>
+
+#include <optional>
 
 using gnugettext::N_;
 
@@ -22,8 +22,6 @@ QString stateName(CountdownState state)
         return QStringLiteral("counting");
     case CountdownState::Paused:
         return QStringLiteral("paused");
-    case CountdownState::Alarm:
-        return QStringLiteral("alarm");
     case CountdownState::Idle:
         break;
     }
@@ -35,12 +33,33 @@ Problem lengthProblem(const QString& seconds)
     return Problem{N_("A countdown lasts from 1 second to 99:59:59 (359999 seconds), not %s"), seconds};
 }
 
+// The options of a start over the bus; unknown names and values of another type are refused.
+std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem)
+{
+    CountdownOptions options;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        bool* target = it.key() == QLatin1String("repeat")     ? &options.repeat
+                       : it.key() == QLatin1String("shutdown") ? &options.shutdown
+                                                               : nullptr;
+        if (!target) {
+            *problem = Problem{N_("Unknown option \"%s\""), it.key()};
+            return std::nullopt;
+        }
+        if (it.value().metaType().id() != QMetaType::Bool) {
+            *problem = Problem{N_("The option \"%s\" takes true or false"), it.key()};
+            return std::nullopt;
+        }
+        *target = it.value().toBool();
+    }
+    return options;
+}
+
 } // namespace
 
-ControlService::ControlService(CountdownController& controller, ICountdownView& view, const TQuickTaskList& tasks,
+ControlService::ControlService(CountdownController& controller, const TQuickTaskList& tasks,
                                std::function<void()> raise, QObject* parent)
-    : QObject(parent), m_controller(controller), m_view(view), m_tasks(tasks), m_raise(std::move(raise)),
-      m_state(state()), m_length(length()), m_title(title())
+    : QObject(parent), m_controller(controller), m_tasks(tasks), m_raise(std::move(raise)), m_state(state()),
+      m_length(length()), m_title(title()), m_alarmShowing(alarmShowing())
 {
     new Brevimo1Adaptor(this);
     connect(&m_controller, &CountdownController::changed, this, &ControlService::announce);
@@ -59,13 +78,8 @@ Problem ControlService::apply(const Command& command)
     case Action::Start:
     case Action::StartTask: {
         const bool task = command.action == Action::StartTask;
-        if (task && findTask(command.task) < 0)
-            return Problem{N_("No quick task named \"%s\""), command.task};
-        if (command.repeat)
-            setRepeat(true);
-        if (command.shutdown)
-            setShutdown(true);
-        return task ? startTask(command.task) : start(command.seconds, command.title);
+        const CountdownOptions options{command.repeat, command.shutdown};
+        return task ? startTask(command.task, options) : start(command.seconds, command.title, options);
     }
     case Action::Pause:
         Pause();
@@ -121,52 +135,73 @@ QString ControlService::title() const
     return m_controller.title();
 }
 
+bool ControlService::alarmShowing() const
+{
+    return m_controller.alarmShowing();
+}
+
 bool ControlService::repeat() const
 {
-    return m_view.repeatChecked();
+    return m_controller.options().repeat;
 }
 
 void ControlService::setRepeat(bool checked)
 {
-    m_view.setRepeatChecked(checked);
+    m_controller.chkAlarmRepeatClick(checked);
 }
 
 bool ControlService::shutdown() const
 {
-    return m_view.shutdownChecked();
+    return m_controller.options().shutdown;
 }
 
 void ControlService::setShutdown(bool checked)
 {
-    m_view.setShutdownChecked(checked);
+    m_controller.chkAlarmShutdownClick(checked);
 }
 
 void ControlService::Start(uint seconds, const QString& title)
 {
-    if (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds))
+    StartWithOptions(seconds, title, {});
+}
+
+void ControlService::StartWithOptions(uint seconds, const QString& title, const QVariantMap& options)
+{
+    Problem problem;
+    const std::optional<CountdownOptions> read = readOptions(options, &problem);
+    if (!read)
+        replyInvalid(problem);
+    else if (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds))
         replyInvalid(lengthProblem(QString::number(seconds)));
     else
-        replyInvalid(start(int(seconds), title));
+        replyInvalid(start(int(seconds), title, *read));
 }
 
 void ControlService::StartTask(const QString& caption)
 {
-    replyInvalid(startTask(caption));
+    StartTaskWithOptions(caption, {});
+}
+
+void ControlService::StartTaskWithOptions(const QString& caption, const QVariantMap& options)
+{
+    Problem problem;
+    const std::optional<CountdownOptions> read = readOptions(options, &problem);
+    replyInvalid(read ? startTask(caption, *read) : problem);
 }
 
 void ControlService::Pause()
 {
-    m_controller.pause();
+    replyRefused(m_controller.pause());
 }
 
 void ControlService::Resume()
 {
-    m_controller.resume();
+    replyRefused(m_controller.resume());
 }
 
 void ControlService::Toggle()
 {
-    m_controller.togglePause();
+    replyRefused(m_controller.togglePause());
 }
 
 void ControlService::Clear()
@@ -180,18 +215,18 @@ void ControlService::Raise()
         m_raise();
 }
 
-Problem ControlService::start(int seconds, const QString& title)
+Problem ControlService::start(int seconds, const QString& title, CountdownOptions options)
 {
-    if (!m_controller.start(seconds, title))
+    if (!m_controller.start(seconds, title, options))
         return lengthProblem(QString::number(seconds));
     Raise();
     return {};
 }
 
-Problem ControlService::startTask(const QString& caption)
+Problem ControlService::startTask(const QString& caption, CountdownOptions options)
 {
     const int index = findTask(caption);
-    if (index < 0 || !m_controller.startQuickTask(index))
+    if (index < 0 || !m_controller.startQuickTask(index, options))
         return Problem{N_("No quick task named \"%s\""), caption};
     Raise();
     return {};
@@ -203,12 +238,23 @@ void ControlService::replyInvalid(const Problem& problem)
         sendErrorReply(QDBusError::InvalidArgs, problem.message());
 }
 
+void ControlService::replyRefused(Refusal refusal)
+{
+    if (refusal == Refusal::None || !calledFromDBus())
+        return;
+    if (refusal == Refusal::NothingPaused)
+        sendErrorReply(kNothingPaused, gnugettext::gettext("Nothing is paused."));
+    else
+        sendErrorReply(kNothingCounting, gnugettext::gettext("Nothing is counting."));
+}
+
 void ControlService::announce()
 {
     const QString newState = state();
     const uint newLength = length();
     const QString newTitle = title();
-    if (newState == m_state && newLength == m_length && newTitle == m_title)
+    const bool newAlarm = alarmShowing();
+    if (newState == m_state && newLength == m_length && newTitle == m_title && newAlarm == m_alarmShowing)
         return;
     QVariantMap changed;
     if (newState != m_state)
@@ -217,11 +263,14 @@ void ControlService::announce()
         changed.insert(QStringLiteral("Length"), newLength);
     if (newTitle != m_title)
         changed.insert(QStringLiteral("Title"), newTitle);
+    if (newAlarm != m_alarmShowing)
+        changed.insert(QStringLiteral("AlarmShowing"), newAlarm);
     // Seconds are announced only beside a change of the others, never for themselves.
     changed.insert(QStringLiteral("SecondsLeft"), secondsLeft());
     m_state = newState;
     m_length = newLength;
     m_title = newTitle;
+    m_alarmShowing = newAlarm;
     if (!m_bus.isConnected())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),

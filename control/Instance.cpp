@@ -47,12 +47,6 @@ int statusOf(const QDBusMessage& reply)
     return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs") ? 2 : 1;
 }
 
-int setBox(const QDBusConnection& bus, const QString& property)
-{
-    return statusOf(call(bus, QStringLiteral("Set"), {kInterface, property, QVariant::fromValue(QDBusVariant(true))},
-                         QStringLiteral("org.freedesktop.DBus.Properties")));
-}
-
 int printStatus(const QDBusConnection& bus)
 {
     const QDBusMessage reply =
@@ -60,8 +54,11 @@ int printStatus(const QDBusConnection& bus)
     if (reply.type() == QDBusMessage::ErrorMessage)
         return statusOf(reply);
     const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
-    printLine(stdout, QStringLiteral("%1 %2").arg(properties.value(QStringLiteral("State")).toString(),
-                                                  properties.value(QStringLiteral("SecondsLeft")).toString()));
+    QString line = QStringLiteral("%1 %2").arg(properties.value(QStringLiteral("State")).toString(),
+                                               properties.value(QStringLiteral("SecondsLeft")).toString());
+    if (properties.value(QStringLiteral("AlarmShowing")).toBool())
+        line += QStringLiteral(" alarm");
+    printLine(stdout, line);
     return 0;
 }
 
@@ -104,16 +101,16 @@ int handOver(const Command& command, const QDBusConnection& bus)
         return printStatus(bus);
     case Action::Start:
     case Action::StartTask: {
-        const QDBusMessage reply = command.action == Action::Start
-                                       ? call(bus, QStringLiteral("Start"), {uint(command.seconds), command.title})
-                                       : call(bus, QStringLiteral("StartTask"), {command.task});
-        // The boxes are read at expiry, so they are ticked after a start that was accepted.
-        int status = statusOf(reply);
-        if (status == 0 && command.repeat)
-            status = setBox(bus, QStringLiteral("Repeat"));
-        if (status == 0 && command.shutdown)
-            status = setBox(bus, QStringLiteral("Shutdown"));
-        return status;
+        // The options belong to the countdown that this call starts, and end with it.
+        QVariantMap options;
+        if (command.repeat)
+            options.insert(QStringLiteral("repeat"), true);
+        if (command.shutdown)
+            options.insert(QStringLiteral("shutdown"), true);
+        if (command.action == Action::Start)
+            return statusOf(call(bus, QStringLiteral("StartWithOptions"),
+                                 {uint(command.seconds), command.title, options}));
+        return statusOf(call(bus, QStringLiteral("StartTaskWithOptions"), {command.task, options}));
     }
     case Action::Pause:
         return statusOf(call(bus, QStringLiteral("Pause")));

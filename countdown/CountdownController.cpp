@@ -9,6 +9,28 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+namespace {
+
+QString refusalNote(PowerOffResult result)
+{
+    switch (result) {
+    case PowerOffResult::NotPermitted:
+        return gnugettext::gettext("The power-off was refused: this user may not power off the machine.");
+    case PowerOffResult::Inhibited:
+        return gnugettext::gettext("The power-off was refused: another program is blocking it.");
+    case PowerOffResult::NoService:
+        return gnugettext::gettext("The power-off was refused: no power management service is running.");
+    case PowerOffResult::NoAnswer:
+        return gnugettext::gettext("The power-off was refused: the power management service did not answer.");
+    case PowerOffResult::Accepted:
+    case PowerOffResult::Failed:
+        break;
+    }
+    return gnugettext::gettext("The power-off was refused.");
+}
+
+} // namespace
+
 CountdownController::CountdownController(ICountdownView& view, ICountdownServices& services,
                                          const TQuickTaskList& tasks, TChannels& channels, QObject* parent)
     : QObject(parent), m_view(view), m_services(services), m_tasks(tasks), m_channels(channels)
@@ -24,6 +46,7 @@ void CountdownController::reset()
     m_view.setTrackSelEnd(0);
     m_view.setTrackPosition(0);
     CountdownIdle = true;
+    showChoices();
 }
 
 const TQuickTaskInfo* CountdownController::task() const
@@ -41,8 +64,8 @@ void CountdownController::playOpeningSound()
     // A task brings its own background sound; the start sound is always the default one.
     const bool background = TaskMode ? t->PlayBG : SoundPlayBG;
     if (background)
-        m_channels.sound_back = m_services.PlaySoundFile(ResolveBackSound(TaskMode ? t->Back : SoundBack), true,
-                                                         false, QString());
+        m_channels.sound_back =
+            m_services.PlaySoundFile(ResolveBackSound(TaskMode ? t->Back : SoundBack), true, false, QString());
     else
         m_channels.sound_start = m_services.PlaySoundFile(ResolveStartSound(SoundStart), false, false, QString());
 }
@@ -56,21 +79,18 @@ bool CountdownController::alarmOf(Alarm& alarm) const
         alarm = {ResolveAlarmSound(t->Sound), t->Loop, t->Popup, t->Caption};
         return true;
     }
-    alarm = {ResolveAlarmSound(SoundAlarm), true, true, m_commanded ? m_title : QString()};
+    alarm = {ResolveAlarmSound(SoundAlarm), true, true, m_kind == Kind::Command ? m_title : QString()};
     return true;
 }
 
-void CountdownController::playAlarm()
+void CountdownController::playAlarm(const Alarm& alarm, const QString& note)
 {
-    Alarm alarm;
-    if (!alarmOf(alarm))
-        return;
-    // A repeated countdown can expire again behind the dialog: the outer alarm is still showing then.
-    const bool outer = m_alarmShowing;
-    m_alarmShowing = outer || alarm.popup;
-    emit changed();
-    m_channels.sound_alarm = m_services.PlaySoundFile(alarm.file, alarm.loop, alarm.popup, alarm.caption);
-    m_alarmShowing = outer;
+    // Shown before the dialog opens: whoever looks while it opens sees the alarm.
+    if (alarm.popup && !m_alarmShowing) {
+        m_alarmShowing = true;
+        announce();
+    }
+    m_channels.sound_alarm = m_services.PlaySoundFile(alarm.file, alarm.loop, alarm.popup, alarm.caption, note);
 }
 
 void CountdownController::timerTimer(Sender sender)
@@ -95,95 +115,90 @@ void CountdownController::timerTimer(Sender sender)
         CountdownIdle = false;
     } else {
         remaining = -1;
-        if (m_view.shutdownChecked()) {
+        if (m_options.shutdown) {
             // Nothing else happens in this tick: no sound, and the display keeps its colour.
             shutDown();
-            emit changed();
+            endCountdown();
+            announce();
             return;
         }
         expire();
     }
     finish();
-    emit changed();
+    announce();
 }
 
 void CountdownController::shutDown()
 {
     Alarm alarm;
     const bool hasAlarm = alarmOf(alarm);
-    const quint64 starts = m_starts;
+    const quint64 generation = m_generation;
     QPointer<CountdownController> self(this);
-    m_services.ShutdownSystem(kPowerOffFlags, [self, alarm, hasAlarm, starts](bool accepted) {
-        // A refused power-off must not leave the user without the alarm they would otherwise have had.
-        if (self && !accepted && hasAlarm)
-            self->powerOffRefused(alarm, starts);
+    m_services.ShutdownSystem(kPowerOffFlags, [self, alarm, hasAlarm, generation](PowerOffResult result) {
+        // A refused power-off must not leave the user without the alarm they would otherwise have had,
+        // unless the countdown was cleared or another one began meanwhile.
+        if (self && result != PowerOffResult::Accepted && self->m_generation == generation)
+            self->powerOffRefused(result, hasAlarm ? &alarm : nullptr);
     });
 }
 
-void CountdownController::powerOffRefused(const Alarm& alarm, quint64 expiredStart)
+void CountdownController::powerOffRefused(PowerOffResult result, const Alarm* alarm)
 {
-    const bool outer = m_alarmShowing;
-    m_alarmShowing = true;
-    emit changed();
-    m_channels.sound_alarm = m_services.PlaySoundFile(alarm.file, alarm.loop, true, alarm.caption,
-                                                      gnugettext::gettext("The power-off was refused."));
-    m_alarmShowing = outer;
-    if (m_starts == expiredStart && remaining < 0) {
-        // As after a single alarm, unless another countdown has begun meanwhile.
-        CountdownIdle = true;
-        if (TaskMode) {
-            m_view.clearQuickTaskSelection();
-            TaskIndex = -1;
-        } else {
-            m_view.clearQuickTimerSelection();
-        }
-        TaskMode = false;
-        forgetCommand();
-        finish();
+    // As after a single alarm.
+    CountdownIdle = true;
+    TaskMode = false;
+    TaskIndex = -1;
+    if (alarm) {
+        Alarm shown = *alarm;
+        shown.popup = true; // the reason must be read
+        playAlarm(shown, refusalNote(result));
     }
-    emit changed();
+    finish();
+    announce();
 }
 
 void CountdownController::expire()
 {
-    if (m_view.repeatChecked()) {
+    Alarm alarm;
+    const bool hasAlarm = alarmOf(alarm);
+    if (m_kind == Kind::Task && !hasAlarm) {
+        // The task went away under the countdown: no alarm, nothing restarted, and its selection stays.
+        CountdownIdle = !m_options.repeat;
+        endCountdown();
+        if (CountdownIdle)
+            m_view.makeDisplayFocusedControl();
+        return;
+    }
+    // A task without a length counts nothing that could be repeated.
+    const bool restartable = m_kind != Kind::Task || task()->Time > 0;
+    if (m_options.repeat && restartable) {
         CountdownIdle = false;
-        if (TaskMode) {
-            if (task()) {
-                lstQuickTaskClick(Sender::QuickTask);
-                playAlarm();
-            }
-        } else if (m_commanded) {
-            start(m_length, m_title);
-            playAlarm();
-        } else {
-            grpQuickTimerClick(Sender::QuickTimer);
-            playAlarm();
+        const CountdownOptions options = m_options;
+        switch (m_kind) {
+        case Kind::Task:
+            startTask(TaskIndex, options);
+            break;
+        case Kind::Command:
+            startCommand(m_length, m_title, options);
+            break;
+        case Kind::Preset:
+            startPreset(m_preset, options);
+            break;
+        case Kind::Track:
+        case Kind::None:
+            // Nothing to restart: the clock stays red until the next start or clear.
+            endCountdown();
+            break;
         }
+        playAlarm(alarm);
         return;
     }
 
     CountdownIdle = true;
-    // A countdown started while the alarm dialog was open keeps its own state when the dialog closes.
-    const quint64 starts = m_starts;
-    if (TaskMode) {
-        if (task()) {
-            playAlarm();
-            if (m_starts == starts) {
-                m_view.clearQuickTaskSelection();
-                TaskIndex = -1;
-                TaskMode = false;
-            }
-        }
-    } else {
-        playAlarm();
-        if (m_starts == starts) {
-            m_view.clearQuickTimerSelection();
-            TaskMode = false;
-        }
-    }
-    if (m_starts == starts)
-        forgetCommand();
+    TaskIndex = -1;
+    TaskMode = false;
+    endCountdown();
+    playAlarm(alarm);
     m_view.makeDisplayFocusedControl();
 }
 
@@ -209,9 +224,10 @@ void CountdownController::trackTimerChange(Sender sender)
             remaining = -1;
             TaskMode = false;
             CountdownIdle = true;
-            forgetCommand();
+            endCountdown();
+            ++m_generation;
         } else {
-            beginStart(kSecondsPerPosition * p, false);
+            beginStart(kSecondsPerPosition * p, Kind::Track, m_userOptions);
         }
     } else {
         m_view.setTrackPosition(remaining / kSecondsPerPosition);
@@ -227,7 +243,9 @@ void CountdownController::trackTimerKeyDown()
 
 void CountdownController::trackTimerKeyUp()
 {
-    m_view.clearQuickTimerSelection();
+    // The quick timer is no longer what runs once the thumb moves.
+    m_preset = -1;
+    m_view.selectQuickTimer(-1);
     SLIDESETTING = false;
 }
 
@@ -238,27 +256,33 @@ void CountdownController::trackTimerMouseDown()
 
 void CountdownController::trackTimerMouseUp()
 {
-    m_view.clearQuickTimerSelection();
+    m_preset = -1;
+    m_view.selectQuickTimer(-1);
     SLIDESETTING = false;
     trackTimerChange(Sender::TrackTimer);
 }
 
-void CountdownController::beginStart(int seconds, bool taskMode)
+void CountdownController::beginStart(int seconds, Kind kind, CountdownOptions options)
 {
     letGo();
     remaining = seconds;
-    TaskMode = taskMode;
+    TaskMode = kind == Kind::Task;
     CountdownIdle = true;
-    forgetCommand();
+    m_kind = kind;
+    m_preset = -1;
+    m_title.clear();
     m_length = seconds;
-    ++m_starts;
+    m_options = options;
+    ++m_generation;
 }
 
-void CountdownController::forgetCommand()
+void CountdownController::endCountdown()
 {
-    m_commanded = false;
+    m_kind = Kind::None;
+    m_preset = -1;
     m_title.clear();
     m_length = 0;
+    m_options = CountdownOptions();
 }
 
 void CountdownController::letGo()
@@ -269,13 +293,38 @@ void CountdownController::letGo()
     m_services.PauseSound(false);
 }
 
+void CountdownController::startPreset(int index, CountdownOptions options)
+{
+    beginStart(kPresetSeconds[index], Kind::Preset, options);
+    m_preset = index;
+    trackTimerChange(Sender::MainForm);
+}
+
+void CountdownController::startTask(int index, CountdownOptions options)
+{
+    TaskIndex = index;
+    if (TaskIndex >= m_tasks.size())
+        throw rangeCheckError();
+    // A length of 0 or less counts nothing: its alarm sounds at once.
+    beginStart(qMax(0, m_tasks[TaskIndex].Time), Kind::Task, options);
+    trackTimerChange(Sender::MainForm);
+}
+
+void CountdownController::startCommand(int seconds, const QString& title, CountdownOptions options)
+{
+    const QString kept = title; // may be m_title itself, which the start clears
+    beginStart(seconds, Kind::Command, options);
+    m_title = kept;
+    trackTimerChange(Sender::MainForm);
+}
+
 void CountdownController::grpQuickTimerClick(Sender sender)
 {
     const int index = m_view.quickTimerIndex();
     if (sender != Sender::QuickTimer || index < 0 || index >= int(kPresetSeconds.size()))
         return;
-    beginStart(kPresetSeconds[index], false);
-    trackTimerChange(Sender::MainForm);
+    startPreset(index, m_userOptions);
+    announce();
 }
 
 void CountdownController::lstQuickTaskClick(Sender sender)
@@ -283,11 +332,8 @@ void CountdownController::lstQuickTaskClick(Sender sender)
     const int index = m_view.quickTaskIndex();
     if (sender != Sender::QuickTask || index < 0)
         return;
-    TaskIndex = index;
-    if (TaskIndex >= m_tasks.size())
-        throw rangeCheckError();
-    beginStart(m_tasks[TaskIndex].Time, true);
-    trackTimerChange(Sender::MainForm);
+    const auto shown = qScopeGuard([this] { announce(); });
+    startTask(index, m_userOptions);
 }
 
 void CountdownController::btnTimerClearClick(Sender sender)
@@ -298,68 +344,81 @@ void CountdownController::btnTimerClearClick(Sender sender)
     m_view.focusDisplay();
 }
 
+void CountdownController::chkAlarmRepeatClick(bool checked)
+{
+    m_userOptions.repeat = checked;
+    if (countdownActive())
+        m_options.repeat = checked;
+    announce();
+}
+
+void CountdownController::chkAlarmShutdownClick(bool checked)
+{
+    m_userOptions.shutdown = checked;
+    if (countdownActive())
+        m_options.shutdown = checked;
+    announce();
+}
+
 void CountdownController::clearCountdown()
 {
     m_paused = false; // StopSound lets go of a held sound
     m_services.StopSound();
+    m_alarmShowing = false;
+    m_services.closeAlarm();
     TaskIndex = -1;
     remaining = -1;
     TaskMode = false;
     CountdownIdle = true;
-    forgetCommand();
-    m_view.clearQuickTimerSelection();
-    m_view.clearQuickTaskSelection();
+    endCountdown();
+    ++m_generation;
     m_view.setTrackSelEnd(0);
     trackTimerChange(Sender::MainForm);
-    emit changed();
+    announce();
 }
 
-bool CountdownController::start(int seconds, const QString& title)
+bool CountdownController::start(int seconds, const QString& title, CountdownOptions extra)
 {
     if (seconds < 1 || seconds > kMaxCommandSeconds)
         return false;
-    const QString kept = title; // may be m_title itself, which the start clears
-    m_view.clearQuickTimerSelection();
-    beginStart(seconds, false);
-    m_commanded = true;
-    m_title = kept;
-    trackTimerChange(Sender::MainForm);
+    startCommand(seconds, title, m_userOptions | extra);
+    announce();
     return true;
 }
 
-bool CountdownController::startQuickTimer(int index)
+bool CountdownController::startQuickTimer(int index, CountdownOptions extra)
 {
     if (index < 0 || index >= int(kPresetSeconds.size()))
         return false;
-    m_view.selectQuickTimer(index);
-    grpQuickTimerClick(Sender::QuickTimer);
+    startPreset(index, m_userOptions | extra);
+    announce();
     return true;
 }
 
-bool CountdownController::startQuickTask(int index)
+bool CountdownController::startQuickTask(int index, CountdownOptions extra)
 {
     if (index < 0 || index >= m_tasks.size())
         return false;
-    m_view.selectQuickTask(index);
-    lstQuickTaskClick(Sender::QuickTask);
+    const auto shown = qScopeGuard([this] { announce(); });
+    startTask(index, m_userOptions | extra);
     return true;
 }
 
-bool CountdownController::pause()
+Refusal CountdownController::pause()
 {
     if (state() != CountdownState::Counting || CountdownIdle)
-        return false;
+        return Refusal::NothingCounting;
     m_paused = true;
     m_services.PauseSound(true);
     m_view.setDisplayColor(DisplayColor::Grey);
-    emit changed();
-    return true;
+    announce();
+    return Refusal::None;
 }
 
-bool CountdownController::resume()
+Refusal CountdownController::resume()
 {
     if (!m_paused)
-        return false;
+        return Refusal::NothingPaused;
     m_paused = false;
     m_services.PauseSound(false);
     m_view.setDisplayColor(DisplayColor::Red);
@@ -367,11 +426,11 @@ bool CountdownController::resume()
     m_endTime = m_services.currentTime().addSecs(remaining + 1);
     if (m_view.timerEnabled())
         m_view.setTimerEnabled(true);
-    emit changed();
-    return true;
+    announce();
+    return Refusal::None;
 }
 
-bool CountdownController::togglePause()
+Refusal CountdownController::togglePause()
 {
     return m_paused ? resume() : pause();
 }
@@ -381,10 +440,34 @@ void CountdownController::clear()
     clearCountdown();
 }
 
+void CountdownController::alarmAcknowledged()
+{
+    if (!m_alarmShowing)
+        return;
+    m_alarmShowing = false;
+    finish();
+    announce();
+}
+
+void CountdownController::tasksChanged(const QList<int>& moved)
+{
+    if (!TaskMode || TaskIndex < 0)
+        return;
+    if (TaskIndex >= moved.size()) {
+        TaskIndex = -1;
+    } else if (moved[TaskIndex] >= 0) {
+        TaskIndex = moved[TaskIndex];
+    } else if (countdownActive()) {
+        clearCountdown();
+        return;
+    } else {
+        TaskIndex = -1;
+    }
+    announce();
+}
+
 CountdownState CountdownController::state() const
 {
-    if (m_alarmShowing)
-        return CountdownState::Alarm;
     if (remaining < 0)
         return CountdownState::Idle;
     return m_paused ? CountdownState::Paused : CountdownState::Counting;
@@ -392,16 +475,23 @@ CountdownState CountdownController::state() const
 
 int CountdownController::length() const
 {
-    return remaining >= 0 || m_alarmShowing ? m_length : 0;
+    return countdownActive() ? m_length : 0;
 }
 
 QString CountdownController::title() const
 {
+    if (!countdownActive())
+        return QString();
     if (TaskMode) {
         const TQuickTaskInfo* t = task();
         return t ? t->Caption : QString();
     }
-    return m_commanded ? m_title : QString();
+    return m_kind == Kind::Command ? m_title : QString();
+}
+
+CountdownOptions CountdownController::options() const
+{
+    return countdownActive() ? m_options : m_userOptions;
 }
 
 QTime CountdownController::endTime() const
@@ -409,20 +499,17 @@ QTime CountdownController::endTime() const
     return state() == CountdownState::Counting ? m_endTime : QTime();
 }
 
-void CountdownController::taskRemoved(int index)
+void CountdownController::showChoices()
 {
-    if (!TaskMode || TaskIndex < 0)
-        return;
-    if (index < TaskIndex) {
-        --TaskIndex;
-        return;
-    }
-    if (index == TaskIndex)
-        clearCountdown();
+    m_view.selectQuickTimer(runningPreset());
+    m_view.selectQuickTask(runningTask());
+    const CountdownOptions shown = options();
+    m_view.setRepeatChecked(shown.repeat);
+    m_view.setShutdownChecked(shown.shutdown);
 }
 
-void CountdownController::taskMoved(int newIndex)
+void CountdownController::announce()
 {
-    if (TaskMode && TaskIndex >= 0)
-        TaskIndex = newIndex;
+    showChoices();
+    emit changed();
 }

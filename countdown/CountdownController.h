@@ -14,7 +14,27 @@ enum class CountdownState {
     Idle,     // no countdown: the clock shows (also after an expiry without restart)
     Counting, // a countdown runs
     Paused,   // a countdown is held; it never expires while held
-    Alarm,    // an expired countdown's alarm is showing
+};
+
+// What expiry does besides the alarm: Repeat Alarm restarts the same countdown, Shutdown powers the
+// machine off instead. A countdown carries its own; without one, the window's boxes show the user's.
+struct CountdownOptions
+{
+    bool repeat = false;
+    bool shutdown = false;
+
+    CountdownOptions operator|(const CountdownOptions& other) const
+    {
+        return {repeat || other.repeat, shutdown || other.shutdown};
+    }
+    friend bool operator==(const CountdownOptions&, const CountdownOptions&) = default;
+};
+
+// Why a command changed nothing.
+enum class Refusal {
+    None,
+    NothingCounting, // pause or toggle without a running countdown
+    NothingPaused,   // resume without a held countdown
 };
 
 // The one countdown of the program: the once-a-second tick, the track bar, the quick timers, the
@@ -22,11 +42,12 @@ enum class CountdownState {
 //
 // Two ways in: the window's handlers (named after the controls that raise them), and a small command
 // API for every other client (tray, D-Bus, command line). Both end in the same steps. The read side
-// (state, seconds left, length, title, end time) announces every change through changed().
+// (state, seconds left, length, title, options, end time, whether an alarm shows) announces every
+// change through changed(), and the window's selections and boxes are set from it.
 //
-// Handlers run on the GUI thread and may be re-entered through nested event loops (the alarm dialog
-// and other modal dialogs keep the tick running). The only guard against re-entering is that
-// trackTimerChange refuses to run while the timer is disabled, which only it does.
+// The alarm is a state of its own beside the countdown: the dialog opens and the tick returns, so a
+// countdown can run (and be started, held or cleared) while an alarm shows. Nothing here waits for
+// a dialog. GUI thread only.
 class CountdownController : public QObject
 {
     Q_OBJECT
@@ -55,54 +76,67 @@ public:
     void grpQuickTimerClick(Sender sender);
     void lstQuickTaskClick(Sender sender);
     void btnTimerClearClick(Sender sender);
+    // The user ticked or unticked a box: the running countdown's option, and the user's own for the
+    // countdowns to come.
+    void chkAlarmRepeatClick(bool checked);
+    void chkAlarmShutdownClick(bool checked);
 
-    // Commands. Each returns false, changing nothing, when its arguments are out of range.
+    // Commands. Each returns false, changing nothing, when its arguments are out of range. extra adds
+    // options to the user's own for the countdown started, and for it alone.
     // A countdown of seconds (1 to kMaxCommandSeconds) whose alarm carries title like a task's
     // caption; with Repeat Alarm it restarts with the same length and title.
-    bool start(int seconds, const QString& title = QString());
-    // The quick timer or quick task at index, as if the user had chosen it.
-    bool startQuickTimer(int index);
-    bool startQuickTask(int index);
-    // Pause and resume act on a running countdown only; they return whether they changed anything.
-    bool pause();
-    bool resume();
-    bool togglePause();
-    // Ends the countdown and its sounds, as the clear button does, but leaves the focus alone.
+    bool start(int seconds, const QString& title = QString(), CountdownOptions extra = {});
+    // The quick timer, or the quick task of the saved list, at index, as if the user had chosen it.
+    bool startQuickTimer(int index, CountdownOptions extra = {});
+    bool startQuickTask(int index, CountdownOptions extra = {});
+    // Pause and resume act on a running countdown, whether or not an alarm shows; what they refuse
+    // says why.
+    Refusal pause();
+    Refusal resume();
+    Refusal togglePause();
+    // Ends the countdown, its sounds and a showing alarm, as the clear button does, but leaves the
+    // focus alone.
     void clear();
+    // The alarm dialog was closed, whichever way: the alarm is over.
+    void alarmAcknowledged();
+    // A running quick-task countdown follows its task when the saved task list changes under it.
+    // moved holds, for each index before the change, the index now (-1: removed). A countdown whose
+    // task was removed ends as the clear button ends it, without taking the focus.
+    void tasksChanged(const QList<int>& moved);
 
     // Read side.
     CountdownState state() const;
+    bool alarmShowing() const { return m_alarmShowing; }
     // Seconds shown on the display while a countdown runs or is held; 0 otherwise.
     int secondsLeft() const { return remaining > 0 ? remaining : 0; }
     // The length the running or held countdown was started with; 0 without one.
     int length() const;
     // The quick task's caption, or the title a command gave; empty for the others.
     QString title() const;
+    // The running countdown's options; without one, the user's own.
+    CountdownOptions options() const;
     // When the running countdown is due to end, by the clock; null while none runs.
     QTime endTime() const;
-
-    // A running quick-task countdown follows its task when the task list changes under it.
-    // The task at index was removed: its own countdown ends as the clear button ends it, without
-    // taking the focus; a later task moves up by one.
-    void taskRemoved(int index);
-    // The list was reordered and the countdown's task now stands at newIndex (-1: not found).
-    void taskMoved(int newIndex);
+    // The quick timer or quick task that runs, -1 for none.
+    int runningPreset() const { return countdownActive() ? m_preset : -1; }
+    int runningTask() const { return countdownActive() && TaskMode ? TaskIndex : -1; }
 
     // Seconds left; negative while no countdown runs, 0 when the next tick is the expiry.
     int remaining = -1;
     // No tick has counted since the countdown was set, cleared or ended with a single alarm; the
     // display is navy while true and red while false.
     bool CountdownIdle = true;
-    bool TaskMode = false; // started from a quick task
-    int TaskIndex = -1;    // the quick task last started; an index, not a reference
+    bool TaskMode = false;     // started from a quick task
+    int TaskIndex = -1;        // the quick task last started; an index into the saved list
     bool SLIDESETTING = false; // a key or button is held on the track bar
 
 signals:
-    // Something of the read side changed: a state, a second, the length or the title.
+    // Something of the read side changed: a state, a second, the length, the title, the options or
+    // the alarm.
     void changed();
 
 private:
-    // What an expiry plays; copied, since the list may change while the alarm dialog is open.
+    // What an expiry plays, taken when it expires.
     struct Alarm
     {
         QString file;
@@ -110,35 +144,46 @@ private:
         bool popup = true;
         QString caption;
     };
+    enum class Kind { None, Track, Preset, Task, Command };
 
+    bool countdownActive() const { return remaining >= 0; }
     const TQuickTaskInfo* task() const;
     bool alarmOf(Alarm& alarm) const;
     void playOpeningSound();
-    void playAlarm();
+    void playAlarm(const Alarm& alarm, const QString& note = QString());
     void expire();
     void shutDown();
-    void powerOffRefused(const Alarm& alarm, quint64 expiredStart);
-    // Every start ends in here: a held countdown is let go and the length is taken.
-    void beginStart(int seconds, bool taskMode);
+    void powerOffRefused(PowerOffResult result, const Alarm* alarm);
+    // Every start ends in here: a held countdown is let go, the length and options are taken.
+    void beginStart(int seconds, Kind kind, CountdownOptions options);
+    void startPreset(int index, CountdownOptions options);
+    void startTask(int index, CountdownOptions options);
+    void startCommand(int seconds, const QString& title, CountdownOptions options);
     // What the clear button does, but for the focus.
     void clearCountdown();
+    // The countdown is over: no kind, no title, no options of its own.
+    void endCountdown();
     void letGo();
-    // No countdown of a command any more: no title, no length.
-    void forgetCommand();
     void finish();
+    // The window's selections and boxes show the state.
+    void showChoices();
+    void announce();
 
     ICountdownView& m_view;
     ICountdownServices& m_services;
     const TQuickTaskList& m_tasks;
     TChannels& m_channels;
 
+    Kind m_kind = Kind::None;
+    int m_preset = -1; // the quick timer that runs
     bool m_paused = false;
     bool m_alarmShowing = false;
-    bool m_commanded = false; // started by start(): repeat restarts m_length with m_title
     int m_length = 0;
-    QString m_title;
+    QString m_title;                // of a command's countdown
+    CountdownOptions m_options;     // of the countdown that runs
+    CountdownOptions m_userOptions; // what the user ticked
     QTime m_endTime;
-    // Counts starts, so that steps after a modal alarm can tell whether a new countdown began while
-    // it was open.
-    quint64 m_starts = 0;
+    // Counts starts and clears, so that an answer that comes later (a power-off refused) can tell
+    // whether its countdown is still the one that runs.
+    quint64 m_generation = 0;
 };

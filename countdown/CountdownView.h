@@ -8,7 +8,9 @@ enum class Sender { MainForm, Timer, TrackTimer, QuickTimer, QuickTask, TimerCle
 // Grey shows a paused countdown.
 enum class DisplayColor { Navy, Red, Grey };
 
-// What the countdown may do to the main window. The window implements it on its controls.
+// What the countdown may do to the main window. The window implements it on its controls. The
+// selections and the two boxes only show the countdown's state: the controller sets them, and reads
+// a selection back only in the handler of the user's own click.
 class ICountdownView
 {
 public:
@@ -24,17 +26,14 @@ public:
     virtual void setTrackSelStart(int position) = 0;
     virtual void setTrackSelEnd(int position) = 0;
 
-    // Selected items, -1 for none. Clearing a selection raises no click.
+    // The item the user has just chosen, -1 for none. Read by the click handlers only.
     virtual int quickTimerIndex() const = 0;
-    virtual void clearQuickTimerSelection() = 0;
     virtual int quickTaskIndex() const = 0;
-    virtual void clearQuickTaskSelection() = 0;
-    // Selects an item as if the user had chosen it, but raises no click.
+    // Shows index (-1: none) as the selected item; raises no click.
     virtual void selectQuickTimer(int index) = 0;
     virtual void selectQuickTask(int index) = 0;
 
-    virtual bool shutdownChecked() const = 0;
-    virtual bool repeatChecked() const = 0;
+    // Shows the options of the countdown (or, without one, the user's own); raises no change.
     virtual void setShutdownChecked(bool checked) = 0;
     virtual void setRepeatChecked(bool checked) = 0;
 

@@ -31,7 +31,8 @@ QLabel* iconLabel(QStyle::StandardPixmap icon, int size, const QString& name, QW
 TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialog(mainWindow)
 {
     setObjectName(QStringLiteral("dlgTaskAlarm"));
-    setWindowTitle(mainWindow ? mainWindow->windowTitle() : QString());
+    // The plain caption: a countdown that runs behind the alarm puts its time in the window's title.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     setWindowModality(Qt::WindowModal);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     accessible::setRole(this, QAccessible::AlertMessage);

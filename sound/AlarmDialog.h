@@ -6,7 +6,7 @@
 
 class QLabel;
 
-// The alarm notification: the main window's caption, a warning icon, "Warning", the content text and
+// The alarm notification: the program's caption, a warning icon, "Warning", the content text and
 // one default OK button, with a footer that counts the time since the dialog was created. Escape,
 // Alt+F4 and the close box close it like OK.
 class TAlarmDialog : public QDialog

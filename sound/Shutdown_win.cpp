@@ -7,7 +7,7 @@
 
 namespace {
 
-bool exitWindows(std::uint32_t flags)
+PowerOffResult exitWindows(std::uint32_t flags)
 {
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
@@ -20,16 +20,24 @@ bool exitWindows(std::uint32_t flags)
             AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(previous), &previous, &returned);
         CloseHandle(token);
     }
-    return ExitWindowsEx(flags, 0) != FALSE;
+    if (ExitWindowsEx(flags, 0))
+        return PowerOffResult::Accepted;
+    switch (GetLastError()) {
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_ACCESS_DENIED:
+        return PowerOffResult::NotPermitted;
+    default:
+        return PowerOffResult::Failed;
+    }
 }
 
 } // namespace
 
 // ExitWindowsEx only starts the shutdown and answers at once; the answer still comes later, as on
 // every system.
-void ShutdownSystem(std::uint32_t flags, std::function<void(bool accepted)> done)
+void ShutdownSystem(std::uint32_t flags, std::function<void(PowerOffResult result)> done)
 {
-    const bool accepted = exitWindows(flags);
+    const PowerOffResult result = exitWindows(flags);
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [done = std::move(done), accepted] { done(accepted); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
 }

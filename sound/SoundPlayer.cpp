@@ -18,8 +18,14 @@ void SoundPlayer::InitAudio()
         m_host.showVersionErrorAndQuit(QStringLiteral("An incorrect version of BASS.DLL was loaded"));
         return;
     }
-    if (!m_audio.init(kFrequency))
-        ShowAudioError(QStringLiteral("Error initializing audio!"));
+    if (m_audio.init(kFrequency)) {
+        m_initErrorShown = false;
+        return;
+    }
+    if (m_initErrorShown)
+        return;
+    m_initErrorShown = true;
+    ShowAudioError(gnugettext::gettext("Error initializing audio!"));
 }
 
 void SoundPlayer::StopSound()
@@ -59,8 +65,10 @@ QString SoundPlayer::GetPlayStatus(quint32 channel)
 
 void SoundPlayer::ShowAudioError(const QString& text)
 {
-    m_host.showAudioError(text + QStringLiteral("\r\n(Error code: ") + QString::number(m_audio.errorCode()) +
-                          QLatin1Char(')'));
+    // One line: a message box shows no control characters well, and a screen reader reads them out.
+    m_host.showAudioError(
+        text + QLatin1Char(' ') +
+        gnugettext::format(gnugettext::gettext("(Error code: %s)"), {QString::number(m_audio.errorCode())}));
 }
 
 void SoundPlayer::PauseSound(bool paused)
@@ -71,8 +79,6 @@ void SoundPlayer::PauseSound(bool paused)
 quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                                    const QString& note)
 {
-    if (m_alarmShowing)
-        return 0;
     const bool exists = soundFileExists(file);
     // An alarm that cannot be heard is still shown; any other missing sound changes nothing.
     if (!exists && !popup)
@@ -89,16 +95,37 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
         }
     }
     if (popup) {
-        m_alarmShowing = true;
-        QString content = alarmContentText(caption);
-        if (!note.isEmpty())
-            content += QLatin1Char('\n') + note;
-        m_host.showAlarmDialog(content);
-        m_alarmShowing = false;
-        m_audio.channelStop(m_channels.sound_handle);
-        m_audio.streamFree(m_channels.sound_handle);
+        m_alarmChannel = m_channels.sound_handle;
+        if (!m_alarmShowing) {
+            m_alarmShowing = true;
+            QString content = alarmContentText(caption);
+            if (!note.isEmpty())
+                content += QLatin1Char('\n') + note;
+            m_host.openAlarmDialog(content, [this] { alarmDialogClosed(); });
+        }
     }
     return m_channels.sound_handle;
+}
+
+void SoundPlayer::alarmDialogClosed()
+{
+    if (!m_alarmShowing)
+        return;
+    m_alarmShowing = false;
+    // Only the alarm's own sound: one that took over from it meanwhile plays on.
+    m_audio.channelStop(m_alarmChannel);
+    m_audio.streamFree(m_alarmChannel);
+    m_alarmChannel = 0;
+    if (m_alarmClosed)
+        m_alarmClosed();
+}
+
+void SoundPlayer::closeAlarm()
+{
+    if (!m_alarmShowing)
+        return;
+    m_host.closeAlarmDialog();
+    alarmDialogClosed(); // a host whose dialog had gone already has nothing to report
 }
 
 QString alarmContentText(const QString& caption)

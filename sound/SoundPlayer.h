@@ -4,6 +4,8 @@
 #include "sound/AudioLibrary.h"
 #include "sound/SoundHost.h"
 
+#include <functional>
+
 // The program's sounds: audio start-up, the one operation that plays a sound (and shows the alarm
 // dialog), stopping, and the playback status. Owned by the main window; GUI thread only.
 class SoundPlayer
@@ -15,7 +17,7 @@ public:
 
     // Opens audio output. A library of the wrong version ends the program after a message; a device
     // that cannot be opened is reported and the program goes on without sound, retrying at the next
-    // sound.
+    // sound. A failure is reported once, not again at each retry that fails, until audio has started.
     void InitAudio();
     // Stops and frees the channels of the four fields, unless the last library call failed, and
     // sets the fields to 0.
@@ -26,24 +28,33 @@ public:
     QString GetPlayStatus(quint32 channel);
     void ShowAudioError(const QString& text);
 
-    // Ends whatever plays and starts file, looping when loop or popup is set. With popup it then
-    // shows the alarm dialog and, once that is closed, stops the sound; the dialog is shown also when
-    // nothing could be played. Returns the channel playing, or 0 when nothing plays: the file does
-    // not exist (without popup nothing at all changes then), the library refused the file or could
-    // not start it, or the alarm dialog is already open (then nothing at all changes).
-    // note, when not empty, is one more line of the dialog's text.
+    // Ends whatever plays and starts file, looping when loop or popup is set. With popup it also
+    // opens the alarm dialog, unless one is open already, and returns at once; when the dialog is
+    // closed the alarm's sound stops (a sound that took over from it meanwhile plays on). The dialog
+    // opens also when nothing could be played. Returns the channel playing, or 0 when nothing plays:
+    // the file does not exist (without popup nothing at all changes then), or the library refused
+    // the file or could not start it. note, when not empty, is one more line of the dialog's text.
     quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                           const QString& note = QString());
+    // Closes the alarm dialog, if open, as its OK button does.
+    void closeAlarm();
+    // Runs when the alarm dialog has been closed, whichever way.
+    void setAlarmClosedHandler(std::function<void()> handler) { m_alarmClosed = std::move(handler); }
     // Holds the sound that plays (sound_handle) or lets it go on.
     void PauseSound(bool paused);
 
     bool AlarmShowing() const { return m_alarmShowing; }
 
 private:
+    void alarmDialogClosed();
+
     IAudioLibrary& m_audio;
     ISoundHost& m_host;
     TChannels& m_channels;
     bool m_alarmShowing = false;
+    quint32 m_alarmChannel = 0; // the sound of the open alarm dialog
+    bool m_initErrorShown = false;
+    std::function<void()> m_alarmClosed;
 };
 
 // The content text of the alarm dialog for a quick task's caption (empty for a plain countdown).

@@ -12,9 +12,10 @@ class IOptionsHost
 public:
     virtual ~IOptionsHost() = default;
 
-    // The live task list; the dialog edits it in place.
+    // The dialog's copy of the task list, taken when it opens; the dialog edits it in place. Nobody
+    // else sees it until it is saved.
     virtual TQuickTaskList& quickTasks() = 0;
-    // Reloads the settings file and refills the main window's task list.
+    // Undoes the dialog's edits: the sound settings as the file has them, the copy as the saved list.
     virtual void LoadINI() = 0;
     // OK: writes the settings file with the tasks at the indices in kept (indices into quickTasks(),
     // in list order), sorted by caption. Only once the file is written do they become the task list,

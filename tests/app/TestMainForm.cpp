@@ -248,7 +248,7 @@ private slots:
     void audioInitFailure_isReported_windowWorksOn()
     {
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].text, QStringLiteral("Error initializing audio!\r\n(Error code: 23)"));
+        QCOMPARE(messages[0].text, QStringLiteral("Error initializing audio! (Error code: 23)"));
         QCOMPARE(messages[0].title, QString());
         QCOMPARE(messages[0].icon, Dialogs::Icon::None);
         preset(0)->click();
@@ -262,32 +262,34 @@ private slots:
         QCOMPARE(messages.size(), 1);
     }
 
-    void alarmDialog_countdownRunsBehindIt_secondAlarmOpensNoDialog()
+    void alarmDialog_countdownRunsBehindIt_secondExpirySoundsAgainInTheSameDialog()
     {
         child<QCheckBox>("chkAlarmRepeat")->setChecked(true);
         preset(0)->click();
         QCOMPARE(program->channels.sound_start, 1u);
         program->controller().remaining = 0; // the next tick of the timer expires
-        int dialogs = 0;
-        QStringList shownBehind;
-        QString status;
-        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog& dialog) {
-            ++dialogs;
-            QVERIFY(dialog.isModal());
-            QCOMPARE(program->controller().remaining, 14); // restarted before the alarm
-            QTRY_COMPARE_WITH_TIMEOUT(display(), QStringLiteral("00:00:12"), 5000);
-            shownBehind << display();
-            status = child<TStatusBarEx>("statusbar")->panelText(1);
-            program->controller().remaining = 0; // a second expiry while this dialog is open
-            QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
-            QCOMPARE(program->channels.sound_alarm, 0u); // and its alarm started nothing
-        });
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
-        QCOMPARE(shownBehind, QStringList{"00:00:12"});
-        QCOMPARE(status, QStringLiteral("Playing[00:00:00/00:00:10]")); // the alarm, still looping
-        QCOMPARE(dialogs, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(program->alarmHost().alarmDialog(), 5000);
+        QDialog* dialog = program->alarmHost().alarmDialog();
+        QVERIFY(dialog->isModal());
+        QCOMPARE(program->controller().remaining, 14); // restarted before the alarm
+        // The tick returned: the window's timer goes on while the dialog is open.
+        QTRY_COMPARE_WITH_TIMEOUT(display(), QStringLiteral("00:00:12"), 5000);
+        QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QStringLiteral("Playing[00:00:00/00:00:10]"));
+        const quint32 first = program->channels.sound_alarm;
+        QVERIFY(audio.streams.contains(first));
+
+        program->controller().remaining = 0; // a second expiry while this dialog is open
+        QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
+        const quint32 second = program->channels.sound_alarm;
+        QVERIFY(second != 0u && second != first); // its alarm sounds again
+        QVERIFY(audio.streams.contains(second));
+        QCOMPARE(program->alarmHost().alarmDialog(), dialog); // in the same dialog
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!program->player().AlarmShowing());
-        QVERIFY(audio.streams.isEmpty() || !audio.streams.contains(program->channels.sound_handle));
+        QVERIFY(!program->controller().alarmShowing());
+        QVERIFY(!audio.streams.contains(second));
+        QCOMPARE(program->controller().state(), CountdownState::Counting);
     }
 
     void pause_byClickOrSpaceOnTheDisplay_greyPausedNoTick_resumeAfterAFullSecond()

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <limits>
 
 namespace {
 
@@ -151,21 +153,108 @@ private slots:
         QCOMPARE(status(), QStringLiteral("idle 0"));
     }
 
-    void titleAndBoxes_reachTheRunningInstance()
+    void titleAndOptions_reachTheRunningInstance_andEndWithTheirCountdown()
     {
         QCOMPARE(property("Repeat").toBool(), false);
-        QCOMPARE(run({QStringLiteral("--title"), QStringLiteral("Tea"), QStringLiteral("3m"),
+        QCOMPARE(run({QStringLiteral("--title"), QStringLiteral("Tea"), QStringLiteral("1h"),
                       QStringLiteral("--repeat"), QStringLiteral("--shutdown")})
                      .exitCode,
                  0);
         QCOMPARE(property("Title").toString(), QStringLiteral("Tea"));
-        QCOMPARE(property("Length").toUInt(), 180u);
+        QCOMPARE(property("Length").toUInt(), 3600u);
         QCOMPARE(property("Repeat").toBool(), true);
         QCOMPARE(property("Shutdown").toBool(), true);
-        // Untick them through the interface, as a script would; the next tests start with them clear.
-        QVERIFY(brevimo().setProperty("Repeat", false));
-        QVERIFY(brevimo().setProperty("Shutdown", false));
+        // Cleared, then a plain start: nothing of the options is left to power the machine off.
+        QCOMPARE(run({QStringLiteral("--clear")}).exitCode, 0);
         QCOMPARE(property("Shutdown").toBool(), false);
+        QCOMPARE(run({QStringLiteral("3s")}).exitCode, 0);
+        QCOMPARE(property("Shutdown").toBool(), false);
+        QCOMPARE(property("Repeat").toBool(), false);
+        // A start with options replaces a running countdown, and a plain start replaces it in turn.
+        QCOMPARE(run({QStringLiteral("--task"), QStringLiteral("take a nap"), QStringLiteral("--shutdown")}).exitCode, 0);
+        QCOMPARE(property("Shutdown").toBool(), true);
+        QCOMPARE(run({QStringLiteral("10m")}).exitCode, 0);
+        QCOMPARE(property("Shutdown").toBool(), false);
+        const QDBusMessage bad = brevimo().call(QStringLiteral("StartWithOptions"), 60u, QString(),
+                                                QVariantMap{{QStringLiteral("shutdown"), QStringLiteral("yes")}});
+        QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(property("Length").toUInt(), 600u);
+    }
+
+    void commandsThatChangeNothing_saySoAndExitOne_data()
+    {
+        QTest::addColumn<QString>("running"); // what runs first: nothing, or a countdown
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("pause, idle") << "" << "--pause" << "Nothing is counting.";
+        QTest::addRow("toggle, idle") << "" << "--toggle" << "Nothing is counting.";
+        QTest::addRow("resume, idle") << "" << "--resume" << "Nothing is paused.";
+        QTest::addRow("resume, counting") << "10m" << "--resume" << "Nothing is paused.";
+    }
+    void commandsThatChangeNothing_saySoAndExitOne()
+    {
+        QFETCH(QString, running);
+        QFETCH(QString, option);
+        QFETCH(QString, message);
+        if (!running.isEmpty())
+            QCOMPARE(run({running}).exitCode, 0);
+        const QString before = status();
+        const Run noOp = run({option});
+        QCOMPARE(noOp.exitCode, 1);
+        QCOMPARE(noOp.err, QStringLiteral("brevimo: %1\n").arg(message));
+        QCOMPARE(status(), before);
+    }
+
+    void duringAnAlarm_statusShowsBoth_andCommandsActOnTheCountdown()
+    {
+        QCOMPARE(run({QStringLiteral("2s")}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(property("AlarmShowing").toBool(), 10000);
+        QCOMPARE(status(), QStringLiteral("idle 0 alarm"));
+        QTRY_VERIFY(std::any_of(announced.cbegin(), announced.cend(), [](const QVariantMap& changed) {
+            return changed.value(QStringLiteral("AlarmShowing")).toBool();
+        }));
+        QCOMPARE(run({QStringLiteral("--pause")}).exitCode, 1);
+        QCOMPARE(run({QStringLiteral("1m")}).exitCode, 0);
+        QVERIFY2(status().startsWith(QStringLiteral("counting 5")) && status().endsWith(QStringLiteral(" alarm")),
+                 qPrintable(status()));
+        QCOMPARE(run({QStringLiteral("--pause")}).exitCode, 0);
+        QVERIFY2(status().startsWith(QStringLiteral("paused ")) && status().endsWith(QStringLiteral(" alarm")),
+                 qPrintable(status()));
+        QCOMPARE(run({QStringLiteral("--clear")}).exitCode, 0);
+        QCOMPARE(status(), QStringLiteral("idle 0"));
+        QCOMPARE(property("AlarmShowing").toBool(), false);
+    }
+
+    void messageBoxOpen_methodsAnswerAtOnce_andTheCountdownRuns()
+    {
+        PrivateBus other;
+        QVERIFY(other.start());
+        QProcess broken; // no audio: its error box opens after the first paint and stays open
+        QProcessEnvironment env = environment(other.address);
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("bogus"));
+        broken.setProcessEnvironment(env);
+        broken.start(program(), {});
+        const auto end = qScopeGuard([&broken] { endProgram(broken); });
+        QVERIFY(broken.waitForStarted(5000));
+        QDBusConnection connection = QDBusConnection::connectToBus(other.address, QStringLiteral("broken-bus"));
+        const auto close = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("broken-bus")); });
+        QTRY_VERIFY_WITH_TIMEOUT(connection.interface()->isServiceRegistered(kName), 20000);
+        QDBusInterface brevimo(kName, kPath, kInterface, connection);
+        QTRY_VERIFY_WITH_TIMEOUT(brevimo.property("State").isValid(), 10000);
+        QTest::qWait(500); // the box is open by now
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (uint seconds : {120u, 90u, 60u}) {
+            QElapsedTimer clock;
+            clock.start();
+            const QDBusMessage reply = brevimo.call(QStringLiteral("Start"), seconds, QString());
+            const qint64 ms = clock.elapsed();
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+            fastest = qMin(fastest, ms);
+        }
+        QVERIFY2(fastest < 100, qPrintable(QString::number(fastest)));
+        QCOMPARE(brevimo.property("Length").toUInt(), 60u);
+        QTRY_VERIFY_WITH_TIMEOUT(brevimo.property("SecondsLeft").toUInt() <= 57u, 10000);
     }
 
     void task_isFoundAsTheListComparesCaptions()

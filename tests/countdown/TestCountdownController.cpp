@@ -46,6 +46,9 @@ class TestCountdownController : public QObject
         c->lstQuickTaskClick(Sender::QuickTask);
     }
     QString app(const QString& name) const { return AppPath + name; }
+    // The user ticks a box in the window.
+    void tickRepeat(bool on = true) { c->chkAlarmRepeatClick(on); }
+    void tickShutdown(bool on = true) { c->chkAlarmShutdownClick(on); }
 
 private slots:
     void init()
@@ -55,8 +58,9 @@ private slots:
         SoundAlarm = QStringLiteral("alarm.wav");
         SoundBack = QStringLiteral("back.wav");
         SoundPlayBG = false;
-        tasks = {{QStringLiteral("Nap"), 600, QStringLiteral("gong.mp3"), QStringLiteral("rain.ogg"), false, true, true},
-                 {QStringLiteral("Tea"), 0, QString(), QString(), true, false, false}};
+        tasks = {
+            {QStringLiteral("Nap"), 600, QStringLiteral("gong.mp3"), QStringLiteral("rain.ogg"), false, true, true},
+            {QStringLiteral("Tea"), 0, QString(), QString(), true, false, false}};
         channels = TChannels();
         view = FakeCountdownView();
         services = FakeCountdownServices();
@@ -200,13 +204,13 @@ private slots:
         QVERIFY(services.plays.isEmpty());
         QVERIFY(c->TaskMode);
         QCOMPARE(c->TaskIndex, 0);
-        QCOMPARE(view.quickTask, 0);
+        QCOMPARE(view.quickTask, -1); // nothing runs, so the list shows nothing
         QCOMPARE(view.quietFocusCount, 1);
     }
 
     void repeat_restartsPreset_openingSoundBeforeAlarm()
     {
-        view.repeat = true;
+        tickRepeat();
         choosePreset(1);
         tick(30);
         QCOMPARE(services.plays.size(), 3);
@@ -218,24 +222,48 @@ private slots:
         QCOMPARE(view.displayColor, DisplayColor::Red);
     }
 
-    void repeat_restartsTaskOnlyWhileListShowsIt()
+    void repeat_restartsTheTaskThatRan_whateverTheListShows()
     {
-        view.repeat = true;
+        tickRepeat();
         chooseTask(0);
         tick(600);
         QCOMPARE(c->remaining, 599);
         QCOMPARE(services.plays.last().caption, QStringLiteral("Nap"));
+        QCOMPARE(view.quickTask, 0);
 
-        view.quickTask = -1; // as after the options dialog was confirmed
+        view.quickTask = 1; // a row the user right-clicked, say: only a choice starts a task
         tick(600);
-        QCOMPARE(c->remaining, -1);
+        QCOMPARE(c->remaining, 599);
+        QCOMPARE(c->TaskIndex, 0);
+        QCOMPARE(view.quickTask, 0); // the list shows the task that runs
         QCOMPARE(services.plays.last().caption, QStringLiteral("Nap"));
-        QCOMPARE(view.displayColor, DisplayColor::Red);
+    }
+
+    void taskWithoutLength_soundsItsAlarmOnce_evenWithRepeat_data()
+    {
+        QTest::addColumn<int>("time");
+        QTest::addRow("zero") << 0;
+        QTest::addRow("negative") << -5;
+    }
+    void taskWithoutLength_soundsItsAlarmOnce_evenWithRepeat()
+    {
+        QFETCH(int, time);
+        tasks[1].Time = time;
+        tasks[1].Popup = true;
+        tickRepeat();
+        chooseTask(1);
+        QCOMPARE(services.plays.size(), 1);
+        QCOMPARE(services.plays[0].caption, QStringLiteral("Tea"));
+        QCOMPARE(c->state(), CountdownState::Idle);
+        tick(5);
+        QCOMPARE(services.plays.size(), 1); // nothing restarts, nothing sounds again
+        QCOMPARE(view.quickTask, -1);
+        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
     }
 
     void repeat_trackBarCountdown_alarmsOnce_clockStaysRed()
     {
-        view.repeat = true;
+        tickRepeat();
         view.position = 2;
         c->trackTimerMouseDown();
         c->trackTimerMouseUp();
@@ -249,27 +277,31 @@ private slots:
         QCOMPARE(view.displayColor, DisplayColor::Red);
     }
 
-    void repeat_alarmDialogOpen_restartedCountdownRunsBehindIt()
+    void repeat_alarmDialogOpen_restartedCountdownRunsBehindIt_andSoundsItsAlarmAgain()
     {
-        view.repeat = true;
+        tickRepeat();
         choosePreset(0);
-        tick(14);
-        int ticksDuringDialog = 0;
-        services.duringPlay = [&](const FakeCountdownServices::Play& play) {
-            if (!play.popup || ticksDuringDialog > 0)
-                return;
-            ticksDuringDialog = 5;
-            tick(ticksDuringDialog);
-        };
-        tick();
-        QCOMPARE(c->remaining, 14 - 5);
+        tick(15);
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(c->remaining, 14);
+        tick(5); // the dialog is still open
         QCOMPARE(view.displayText, QStringLiteral("00:00:09"));
+        tick(10); // a second expiry behind the same dialog: its restart's sound took over, the alarm comes back
+        QCOMPARE(services.plays.size(), 5);
+        QCOMPARE(services.plays[3].file, app(QStringLiteral("start.wav")));
+        QVERIFY(services.plays[4].popup);
+        QCOMPARE(channels.sound_alarm, 104u);
+        c->alarmAcknowledged();
+        QVERIFY(!c->alarmShowing());
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(c->remaining, 14);
     }
 
     void shutdownAndRepeat_requestPowerOffOnly_displayStaysRed()
     {
-        view.shutdown = true;
-        view.repeat = true;
+        tickShutdown();
+        tickRepeat();
         choosePreset(0);
         const QString status = view.statusText;
         tick(15);
@@ -382,8 +414,7 @@ private slots:
         QCOMPARE(c->state(), CountdownState::Idle);
         QVERIFY(services.plays.isEmpty());
 
-        view.quickTimer = 3; // a preset still shown selected must not take over the repeat
-        view.repeat = true;
+        tickRepeat();
         QVERIFY(c->start(90, QStringLiteral("Tea")));
         QCOMPARE(view.quickTimer, -1);
         QCOMPARE(view.displayText, QStringLiteral("00:01:29"));
@@ -398,7 +429,7 @@ private slots:
         QCOMPARE(c->remaining, 89);
         QCOMPARE(c->title(), QStringLiteral("Tea"));
 
-        view.repeat = false;
+        tickRepeat(false);
         tick(90);
         QCOMPARE(services.plays.last().caption, QStringLiteral("Tea"));
         QCOMPARE(c->state(), CountdownState::Idle);
@@ -423,12 +454,11 @@ private slots:
 
     void pause_holdsTheSecond_resumeGoesOnFromIt()
     {
-        QVERIFY(!c->pause()); // nothing runs
         choosePreset(0);
         tick(4);
         QCOMPARE(view.displayText, QStringLiteral("00:00:10"));
-        QVERIFY(c->pause());
-        QVERIFY(!c->pause());
+        QCOMPARE(c->pause(), Refusal::None);
+        QCOMPARE(c->pause(), Refusal::NothingCounting);
         QCOMPARE(c->state(), CountdownState::Paused);
         QCOMPARE(view.displayColor, DisplayColor::Grey);
         QCOMPARE(services.pauses, QList<bool>{true});
@@ -438,10 +468,10 @@ private slots:
         QCOMPARE(view.displayColor, DisplayColor::Grey);
         QCOMPARE(services.plays.size(), 1);
 
-        view.timer = false; // shows that resume starts a fresh period
-        view.timer = true;
+        const int periods = view.timerStarts;
         services.now = QTime(14, 0, 0);
-        QVERIFY(c->togglePause());
+        QCOMPARE(c->togglePause(), Refusal::None);
+        QCOMPARE(view.timerStarts, periods + 1); // the next second is a whole second away
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(view.displayColor, DisplayColor::Red);
         QCOMPARE(services.pauses, (QList<bool>{true, false}));
@@ -453,13 +483,13 @@ private slots:
     void pausedCountdown_endsByClearStartOrRemoval()
     {
         choosePreset(3);
-        QVERIFY(c->pause());
+        QCOMPARE(c->pause(), Refusal::None);
         c->clear();
         QCOMPARE(c->state(), CountdownState::Idle);
         QCOMPARE(view.focusCount, 0); // a command leaves the focus alone
 
         choosePreset(3);
-        QVERIFY(c->pause());
+        QCOMPARE(c->pause(), Refusal::None);
         choosePreset(4);
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(services.pauses.last(), false);
@@ -467,46 +497,55 @@ private slots:
         QCOMPARE(view.displayText, QStringLiteral("00:09:58"));
 
         chooseTask(0);
-        QVERIFY(c->pause());
-        c->taskRemoved(0);
+        QCOMPARE(c->pause(), Refusal::None);
+        c->tasksChanged({-1, 0});
         QCOMPARE(c->state(), CountdownState::Idle);
         tick();
         QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
     }
 
-    void changed_announcesStatesAndSeconds()
+    void changed_announcesStatesAndTheAlarm()
     {
-        QList<CountdownState> states;
+        using Shown = std::pair<CountdownState, bool>;
+        QList<Shown> shown;
         connect(c.get(), &CountdownController::changed, this, [&] {
-            if (states.isEmpty() || states.last() != c->state())
-                states << c->state();
+            const Shown now{c->state(), c->alarmShowing()};
+            if (shown.isEmpty() || shown.last() != now)
+                shown << now;
         });
         services.duringPlay = [&](const FakeCountdownServices::Play& play) {
             if (play.popup)
-                QCOMPARE(c->state(), CountdownState::Alarm);
+                QVERIFY(c->alarmShowing()); // announced before the dialog opens
         };
         choosePreset(0);
-        QVERIFY(c->pause());
-        QVERIFY(c->resume());
+        QCOMPARE(c->pause(), Refusal::None);
+        QCOMPARE(c->resume(), Refusal::None);
         tick(15);
-        QCOMPARE(states, (QList<CountdownState>{CountdownState::Counting, CountdownState::Paused,
-                                                CountdownState::Counting, CountdownState::Alarm,
-                                                CountdownState::Idle}));
+        c->alarmAcknowledged();
+        QCOMPARE(shown, (QList<Shown>{{CountdownState::Counting, false},
+                                      {CountdownState::Paused, false},
+                                      {CountdownState::Counting, false},
+                                      {CountdownState::Idle, true},
+                                      {CountdownState::Idle, false}}));
     }
 
-    void startWhileAlarmDialogOpen_survivesItsClosing()
+    void startWhileAlarmDialogOpen_countsWithItsSound_andSurvivesItsClosing()
     {
-        chooseTask(1); // "Tea", time 0: expires inside its own start, no popup
-        tick();
-        view.quickTimer = -1;
         choosePreset(0);
-        services.duringPlay = [&](const FakeCountdownServices::Play& play) {
-            if (!play.popup)
-                return;
-            services.duringPlay = nullptr;
-            QVERIFY(c->startQuickTask(0)); // from the tray, say, while the dialog is open
-        };
         tick(15);
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->state(), CountdownState::Idle);
+        QVERIFY(c->startQuickTask(0)); // from the tray, say, while the dialog is open
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(services.plays.last().file, app(QStringLiteral("back.wav"))); // its sound takes over
+        QVERIFY(!services.plays.last().popup);
+        QCOMPARE(c->title(), QStringLiteral("Nap"));
+        QVERIFY(c->endTime().isValid());
+        QCOMPARE(c->pause(), Refusal::None);
+        QCOMPARE(c->resume(), Refusal::None);
+        c->alarmAcknowledged();
+        QVERIFY(!c->alarmShowing());
         QVERIFY(c->TaskMode);
         QCOMPARE(c->TaskIndex, 0);
         QCOMPARE(view.quickTask, 0);
@@ -516,23 +555,33 @@ private slots:
         QVERIFY(!services.plays.last().loop);
     }
 
-    void refusedPowerOff_soundsTheAlarmWithALine_acceptedStaysQuiet_data()
+    void refusedPowerOff_soundsTheAlarmWithItsReason_acceptedStaysQuiet_data()
     {
-        QTest::addColumn<bool>("accepted");
-        QTest::addRow("refused") << false;
-        QTest::addRow("accepted") << true;
+        QTest::addColumn<PowerOffResult>("result");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("accepted") << PowerOffResult::Accepted << QString();
+        QTest::addRow("not permitted") << PowerOffResult::NotPermitted
+                                       << "The power-off was refused: this user may not power off the machine.";
+        QTest::addRow("inhibited") << PowerOffResult::Inhibited
+                                   << "The power-off was refused: another program is blocking it.";
+        QTest::addRow("no service") << PowerOffResult::NoService
+                                    << "The power-off was refused: no power management service is running.";
+        QTest::addRow("no answer") << PowerOffResult::NoAnswer
+                                   << "The power-off was refused: the power management service did not answer.";
+        QTest::addRow("other") << PowerOffResult::Failed << "The power-off was refused.";
     }
-    void refusedPowerOff_soundsTheAlarmWithALine_acceptedStaysQuiet()
+    void refusedPowerOff_soundsTheAlarmWithItsReason_acceptedStaysQuiet()
     {
-        QFETCH(bool, accepted);
-        view.shutdown = true;
+        QFETCH(PowerOffResult, result);
+        QFETCH(QString, note);
+        tickShutdown();
         chooseTask(0);
         tick(600);
         QCOMPARE(services.shutdowns, QList<quint32>{12});
         QCOMPARE(services.plays.size(), 1); // nothing yet: the answer comes later
         QCOMPARE(view.displayColor, DisplayColor::Red);
-        services.answerShutdown(accepted);
-        if (accepted) {
+        services.answerShutdown(result);
+        if (result == PowerOffResult::Accepted) {
             QCOMPARE(services.plays.size(), 1);
             return;
         }
@@ -541,10 +590,136 @@ private slots:
         QCOMPARE(alarm.file, QStringLiteral("/opt/brevimo/alarm.wav")); // the task's, fallen back
         QVERIFY(alarm.popup); // shown even for a task without a popup: the user must learn of it
         QCOMPARE(alarm.caption, QStringLiteral("Nap"));
-        QCOMPARE(alarm.note, QStringLiteral("The power-off was refused."));
+        QCOMPARE(alarm.note, note);
         QCOMPARE(view.displayColor, DisplayColor::Navy);
         QCOMPARE(view.quickTask, -1);
         QCOMPARE(c->state(), CountdownState::Idle);
+    }
+
+    void commandOptions_belongToTheirCountdown_andEndWithIt_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addRow("clear") << "clear";
+        QTest::addRow("plain start") << "start";
+        QTest::addRow("preset chosen") << "preset";
+        QTest::addRow("track bar at 0") << "track";
+    }
+    void commandOptions_belongToTheirCountdown_andEndWithIt()
+    {
+        QFETCH(QString, ending);
+        QVERIFY(c->start(3600, QString(), {true, true}));
+        QVERIFY(view.shutdown); // the boxes show the countdown's options
+        QVERIFY(view.repeat);
+        if (ending == QLatin1String("clear")) {
+            c->clear();
+        } else if (ending == QLatin1String("preset")) {
+            choosePreset(0);
+        } else if (ending == QLatin1String("track")) {
+            c->trackTimerMouseDown();
+            view.setTrackPosition(0);
+            c->trackTimerMouseUp();
+        }
+        QVERIFY(c->start(3));
+        QCOMPARE(c->options(), CountdownOptions());
+        QVERIFY(!view.shutdown);
+        QVERIFY(!view.repeat);
+        tick(3);
+        QVERIFY(services.shutdowns.isEmpty());
+        QVERIFY(services.plays.last().popup); // a plain alarm
+        QCOMPARE(c->state(), CountdownState::Idle);
+    }
+
+    void options_userBoxesAddToACommand_changesDuringItStayTheUsers()
+    {
+        tickRepeat();
+        QVERIFY(c->start(5, QStringLiteral("Tea"), {false, true}));
+        QCOMPARE(c->options(), (CountdownOptions{true, true}));
+        tickShutdown(false); // the user changes their mind while it runs
+        tick(5);
+        QVERIFY(services.shutdowns.isEmpty());
+        QCOMPARE(c->remaining, 4); // repeated, with the options it kept
+        QCOMPARE(c->options(), (CountdownOptions{true, false}));
+        c->clear();
+        QCOMPARE(c->options(), (CountdownOptions{true, false})); // what the user ticked
+        QVERIFY(view.repeat);
+        QVERIFY(!view.shutdown);
+    }
+
+    void shutdownCountdown_afterItsExpiry_theNextOneDoesNotPowerOff()
+    {
+        QVERIFY(c->start(2, QString(), {false, true}));
+        tick(2);
+        QCOMPARE(services.shutdowns.size(), 1);
+        QVERIFY(!view.shutdown);
+        services.answerShutdown(PowerOffResult::NotPermitted);
+        QVERIFY(c->start(3));
+        tick(3);
+        QCOMPARE(services.shutdowns.size(), 1);
+    }
+
+    void powerOffAnswer_afterClearOrNewStart_soundsNothing_data()
+    {
+        QTest::addColumn<bool>("newStart");
+        QTest::addRow("cleared") << false;
+        QTest::addRow("replaced") << true;
+    }
+    void powerOffAnswer_afterClearOrNewStart_soundsNothing()
+    {
+        QFETCH(bool, newStart);
+        tickShutdown();
+        choosePreset(0);
+        tick(15);
+        QCOMPARE(services.shutdowns.size(), 1);
+        tickShutdown(false);
+        if (newStart)
+            QVERIFY(c->start(60));
+        else
+            c->clear();
+        const qsizetype plays = services.plays.size();
+        services.answerShutdown(PowerOffResult::NotPermitted);
+        QCOMPARE(services.plays.size(), plays);
+        QVERIFY(!c->alarmShowing());
+        QCOMPARE(c->state(), newStart ? CountdownState::Counting : CountdownState::Idle);
+    }
+
+    void commandsThatChangeNothing_sayWhy()
+    {
+        QCOMPARE(c->pause(), Refusal::NothingCounting);
+        QCOMPARE(c->resume(), Refusal::NothingPaused);
+        QCOMPARE(c->togglePause(), Refusal::NothingCounting);
+        choosePreset(0);
+        QCOMPARE(c->resume(), Refusal::NothingPaused);
+        tick(15); // the alarm shows, nothing counts
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->pause(), Refusal::NothingCounting);
+        QCOMPARE(c->togglePause(), Refusal::NothingCounting);
+        QVERIFY(c->alarmShowing());
+    }
+
+    void clearDuringAlarm_closesItsDialog_andItsAlarmIsOver()
+    {
+        choosePreset(0);
+        tick(15);
+        QVERIFY(services.alarmOpen);
+        QVERIFY(c->start(60));
+        c->clear();
+        QCOMPARE(services.closedAlarms, 1);
+        QVERIFY(!c->alarmShowing());
+        QCOMPARE(c->state(), CountdownState::Idle);
+    }
+
+    void savedListChanges_runningTaskFollowsItsTask()
+    {
+        chooseTask(0);
+        tasks.swapItemsAt(0, 1); // saved in the other order
+        c->tasksChanged({1, 0});
+        QCOMPARE(c->TaskIndex, 1);
+        QCOMPARE(view.quickTask, 1);
+        QCOMPARE(c->title(), QStringLiteral("Nap"));
+        tasks.removeAt(1);
+        c->tasksChanged({0, -1}); // its task removed
+        QCOMPARE(c->state(), CountdownState::Idle);
+        QCOMPARE(view.quickTask, -1);
     }
 
     void failureInsideStart_leavesTheClockRunning()

@@ -22,21 +22,30 @@ public:
     QList<Play> plays;
     QList<quint32> shutdowns;
     // The answers still owed to power-off requests, oldest first.
-    QList<std::function<void(bool)>> pendingShutdowns;
+    QList<std::function<void(PowerOffResult)>> pendingShutdowns;
     QList<bool> pauses;
     int stopCount = 0;
     quint32 nextChannel = 100;
     QTime now = QTime(13, 14, 15);
-    // Runs inside PlaySoundFile, as the ticks that a modal alarm dialog lets through would.
+    // Runs inside PlaySoundFile.
     std::function<void(const Play&)> duringPlay;
+    bool alarmOpen = false; // an alarm dialog shows
+    int closedAlarms = 0;
 
     quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                           const QString& note) override
     {
         plays.append({file, loop, popup, caption, note});
+        alarmOpen = alarmOpen || popup;
         if (duringPlay)
             duringPlay(plays.last());
         return nextChannel++;
+    }
+    void closeAlarm() override
+    {
+        if (alarmOpen)
+            ++closedAlarms;
+        alarmOpen = false;
     }
     void StopSound() override { ++stopCount; }
     void PauseSound(bool paused) override { pauses.append(paused); }
@@ -44,16 +53,16 @@ public:
     {
         return channel == 0 ? QString() : QStringLiteral("status %1").arg(channel);
     }
-    void ShutdownSystem(quint32 flags, std::function<void(bool)> done) override
+    void ShutdownSystem(quint32 flags, std::function<void(PowerOffResult)> done) override
     {
         shutdowns.append(flags);
         pendingShutdowns.append(std::move(done));
     }
     // Answers the oldest power-off request.
-    void answerShutdown(bool accepted)
+    void answerShutdown(PowerOffResult result)
     {
         if (!pendingShutdowns.isEmpty())
-            pendingShutdowns.takeFirst()(accepted);
+            pendingShutdowns.takeFirst()(result);
     }
     QTime currentTime() const override { return now; }
 };

@@ -21,6 +21,7 @@ public:
     bool shutdown = false;
     bool repeat = false;
     bool timer = true;
+    int timerStarts = 0; // each start begins a fresh period
     bool visible = true;
     int quietFocusCount = 0;
     int focusCount = 0;
@@ -41,17 +42,18 @@ public:
     void setTrackSelStart(int value) override { selStart = value; }
     void setTrackSelEnd(int value) override { selEnd = value; }
     int quickTimerIndex() const override { return quickTimer; }
-    void clearQuickTimerSelection() override { quickTimer = -1; }
     int quickTaskIndex() const override { return quickTask; }
-    void clearQuickTaskSelection() override { quickTask = -1; }
     void selectQuickTimer(int index) override { quickTimer = index; }
     void selectQuickTask(int index) override { quickTask = index; }
-    bool shutdownChecked() const override { return shutdown; }
-    bool repeatChecked() const override { return repeat; }
     void setShutdownChecked(bool checked) override { shutdown = checked; }
     void setRepeatChecked(bool checked) override { repeat = checked; }
     bool timerEnabled() const override { return timer; }
-    void setTimerEnabled(bool enabled) override { timer = enabled; }
+    void setTimerEnabled(bool enabled) override
+    {
+        timer = enabled;
+        if (enabled)
+            ++timerStarts;
+    }
     bool windowVisible() const override { return visible; }
     void makeDisplayFocusedControl() override { ++quietFocusCount; }
     void focusDisplay() override { ++focusCount; }

@@ -5,9 +5,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // The main window's side of the sound player without windows: records the boxes and alarm dialogs
-// asked for, and runs whileAlarmOpen while an alarm dialog would be open.
+// asked for. An alarm dialog runs whileAlarmOpen and is then closed at once, unless keepAlarmOpen:
+// then it stays open until closeAlarmDialog() or answerAlarm().
 class FakeSoundHost : public ISoundHost
 {
 public:
@@ -15,13 +17,25 @@ public:
     QStringList fatalErrors;
     QStringList alarms;
     std::function<void()> whileAlarmOpen;
+    bool keepAlarmOpen = false;
+    std::function<void()> closeOpenAlarm; // empty while no dialog is open
 
     void showAudioError(const QString& text) override { audioErrors << text; }
     void showVersionErrorAndQuit(const QString& text) override { fatalErrors << text; }
-    void showAlarmDialog(const QString& content) override
+    void openAlarmDialog(const QString& content, std::function<void()> closed) override
     {
         alarms << content;
+        closeOpenAlarm = std::move(closed);
         if (whileAlarmOpen)
             whileAlarmOpen();
+        if (!keepAlarmOpen)
+            answerAlarm();
+    }
+    void closeAlarmDialog() override { answerAlarm(); }
+    // The user closes the open dialog.
+    void answerAlarm()
+    {
+        if (auto closed = std::exchange(closeOpenAlarm, nullptr))
+            closed();
     }
 };

@@ -59,6 +59,8 @@ class TestOptionsForm : public QObject
     {
         QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {}, mainList()->visualItemRect(mainList()->item(row)).center());
     }
+    // The tasks as the open dialog has them.
+    TQuickTaskList& edited() { return program->tasks().quickTasks(); }
     QStringList listTexts(QListWidget* list) const
     {
         QStringList texts;
@@ -80,7 +82,7 @@ class TestOptionsForm : public QObject
                 QTest::mouseClick(opt<QPushButton>("btnCancel"), Qt::LeftButton);
         });
         form->btnOptionsClick();
-        QVERIFY(ran);
+        QTRY_VERIFY(ran);
         QVERIFY(!options->isVisible());
     }
 
@@ -184,12 +186,12 @@ private slots:
         runDialog(
             [&] {
                 QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), shown);
-                QCOMPARE(program->QuickTaskList[0].Time, seconds); // showing it changes nothing
+                QCOMPARE(edited()[0].Time, seconds); // showing it changes nothing
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(0);
-                QCOMPARE(program->QuickTaskList[0].Time, seconds);
+                QCOMPARE(edited()[0].Time, seconds);
                 opt<QTimeEdit>("dtpTaskTimer")->setTime(QTime(1, 30, 15));
-                QCOMPARE(program->QuickTaskList[0].Time, 5415);
+                QCOMPARE(edited()[0].Time, 5415);
             },
             false);
     }
@@ -207,11 +209,11 @@ private slots:
                 QCOMPARE(caption->text(), QStringLiteral("App"));
                 QCOMPARE(list->item(1)->text(), QStringLiteral("App"));
                 QCOMPARE(list->currentRow(), 1);
-                QCOMPARE(program->QuickTaskList[1].Caption, QStringLiteral("App"));
+                QCOMPARE(edited()[1].Caption, QStringLiteral("App"));
                 QApplication::clipboard()->setText(QStringLiteral("le|pie\nsweet"));
                 caption->end(false);
                 caption->paste();
-                QCOMPARE(program->QuickTaskList[1].Caption, QStringLiteral("Applepiesweet"));
+                QCOMPARE(edited()[1].Caption, QStringLiteral("Applepiesweet"));
                 // Its selection survives leaving and entering it with the keyboard.
                 caption->setSelection(0, 3);
                 QTest::keyClick(caption, Qt::Key_Tab);
@@ -230,7 +232,7 @@ private slots:
                 QCOMPARE(listTexts(list).last(), QStringLiteral("New Task"));
                 QCOMPARE(list->currentRow(), 1);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("apple"));
-                const TQuickTaskInfo added = program->QuickTaskList.last();
+                const TQuickTaskInfo added = edited().last();
                 QCOMPARE(added, quickTask(QStringLiteral("New Task"), 300));
             },
             false);
@@ -298,7 +300,7 @@ private slots:
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), captionAfter);
                 // Edits still reach the task that the panel shows.
                 opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("edited.mp3"));
-                for (const TQuickTaskInfo& task : std::as_const(program->QuickTaskList))
+                for (const TQuickTaskInfo& task : std::as_const(edited()))
                     QCOMPARE(task.Sound == QLatin1String("edited.mp3"), task.Caption == captionAfter);
             },
             true);
@@ -368,14 +370,15 @@ private slots:
                 ran = true;
             });
             form->btnOptionsClick();
-            QVERIFY(ran);
+            QTRY_VERIFY(ran);
             QCOMPARE(program->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
         }
     }
 
-    void ok_writesSortedFile_mainListRefilledUnselected()
+    void ok_writesSortedFile_mainListRefilled_runningTaskStillSelected()
     {
         chooseMainRow(1);
+        const QString running = program->QuickTaskList[1].Caption;
         runDialog(
             [&] {
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
@@ -385,7 +388,8 @@ private slots:
             },
             true);
         QCOMPARE(listTexts(mainList()), (QStringList{"apple", "Mango", "New Task", "Zebra"}));
-        QCOMPARE(mainList()->currentRow(), -1);
+        QCOMPARE(mainList()->currentRow(), listTexts(mainList()).indexOf(running));
+        QCOMPARE(program->controller().runningTask(), mainList()->currentRow());
         QCOMPARE(SoundAlarm, QStringLiteral("Sounds/bell.mp3"));
         QCOMPARE(DefaultAlarmFile, QStringLiteral("Sounds/bell.mp3"));
         QCOMPARE(SoundStart, QStringLiteral("gone.wav"));
@@ -410,7 +414,7 @@ private slots:
             options->reject();
         });
         form->btnOptionsClick();
-        QVERIFY(ran);
+        QTRY_VERIFY(ran);
     }
 
     void ok_failedWrite_listAndTasksStillAgree()
@@ -423,14 +427,14 @@ private slots:
                 QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
                 QCOMPARE(messages.size(), 1);
                 QVERIFY(options->isVisible());
-                QCOMPARE(list->count(), program->QuickTaskList.size());
+                QCOMPARE(list->count(), edited().size());
                 for (int i = 0; i < list->count(); ++i)
-                    QCOMPARE(list->item(i)->text(), program->QuickTaskList[i].Caption);
+                    QCOMPARE(list->item(i)->text(), edited()[i].Caption);
                 // An edit after the failure changes the task that the panel shows.
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), QStringLiteral("Zebra"));
                 opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("edited.mp3"));
-                for (const TQuickTaskInfo& task : std::as_const(program->QuickTaskList))
+                for (const TQuickTaskInfo& task : std::as_const(edited()))
                     QCOMPARE(task.Sound == QLatin1String("edited.mp3"), task.Caption == QLatin1String("Zebra"));
             },
             false);
@@ -471,7 +475,7 @@ private slots:
                 QCOMPARE(files.asked[0].title, QStringLiteral("Select Sound File"));
                 QCOMPARE(files.asked[0].filter, QStringLiteral("Sound Files(*.wav;*.mp3;*.ogg)"));
                 QCOMPARE(opt<QLineEdit>("edTaskSound")->text(), stored);
-                QCOMPARE(program->QuickTaskList[0].Sound, stored);
+                QCOMPARE(edited()[0].Sound, stored);
             },
             false);
     }

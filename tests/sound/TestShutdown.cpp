@@ -42,10 +42,10 @@ class TestShutdown : public QObject
     }
 
     // The request answers later, never from inside the call.
-    static bool requestPowerOff()
+    static PowerOffResult requestPowerOff()
     {
-        std::optional<bool> answer;
-        ShutdownSystem(12, [&answer](bool accepted) { answer = accepted; });
+        std::optional<PowerOffResult> answer;
+        ShutdownSystem(12, [&answer](PowerOffResult result) { answer = result; });
         if (answer.has_value())
             qFatal("answered from inside the call");
         if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000))
@@ -59,31 +59,56 @@ class TestShutdown : public QObject
     }
 
 private slots:
-    void noBus_refused()
+    void noBus_noService()
     {
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/brevimo-test-bus");
-        QVERIFY(!requestPowerOff());
+        QCOMPARE(requestPowerOff(), PowerOffResult::NoService);
     }
 
-    void serviceUnknown_refused()
+    void serviceUnknown_noService()
     {
         QVERIFY(bus.start());
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
-        QVERIFY(!requestPowerOff());
+        QCOMPARE(requestPowerOff(), PowerOffResult::NoService);
     }
 
     void powerOff_calledOnce_notInteractive()
     {
         QVERIFY(bus.startTemplate(QStringLiteral("logind"), logind, "--system"));
-        QVERIFY(requestPowerOff());
+        QCOMPARE(requestPowerOff(), PowerOffResult::Accepted);
         QCOMPARE(powerOffs(), (QList<QVariantList>{{false}}));
     }
 
-    void accessDenied_refused()
+    void refusals_sayWhy_data()
     {
-        denyPowerOff(QStringLiteral("raise dbus.exceptions.DBusException('Interactive authentication "
-                                    "required.', name='org.freedesktop.DBus.Error.AccessDenied')"));
-        QVERIFY(!requestPowerOff());
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("inhibitors"); // what ListInhibitors answers, as Python
+        QTest::addColumn<PowerOffResult>("result");
+        const QString denied = QStringLiteral("raise dbus.exceptions.DBusException('Interactive authentication "
+                                              "required.', name='org.freedesktop.DBus.Error.%1')");
+        const QString backup = QStringLiteral("ret = [('shutdown:sleep', 'Backup', 'Copying', 'block', 1000, 42)]");
+        QTest::addRow("access denied") << denied.arg(QLatin1String("AccessDenied")) << "ret = []"
+                                       << PowerOffResult::NotPermitted;
+        QTest::addRow("authorization needed") << denied.arg(QLatin1String("InteractiveAuthorizationRequired"))
+                                              << "ret = [('sleep', 'Player', 'Film', 'block', 1000, 7)]"
+                                              << PowerOffResult::NotPermitted;
+        QTest::addRow("blocked by an inhibitor") << denied.arg(QLatin1String("AccessDenied")) << backup
+                                                 << PowerOffResult::Inhibited;
+        QTest::addRow("delay lock is no block") << denied.arg(QLatin1String("AccessDenied"))
+                                                << "ret = [('shutdown', 'Backup', 'Copying', 'delay', 1000, 42)]"
+                                                << PowerOffResult::NotPermitted;
+        QTest::addRow("no reply") << denied.arg(QLatin1String("NoReply")) << backup << PowerOffResult::NoAnswer;
+        QTest::addRow("other") << denied.arg(QLatin1String("Failed")) << backup << PowerOffResult::Failed;
+    }
+    void refusals_sayWhy()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, inhibitors);
+        QFETCH(PowerOffResult, result);
+        denyPowerOff(error);
+        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"),
+                              QStringLiteral("ListInhibitors"), QString(), QStringLiteral("a(ssssuu)"), inhibitors));
+        QCOMPARE(requestPowerOff(), result);
     }
 
     void expiringPresetWithShutdown_oneRequest_noAlarm_displayRed()
@@ -133,7 +158,8 @@ private slots:
         QVERIFY(clock.elapsed() < 1000); // the expiry did not wait for polkit
         QVERIFY(shown.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 15000);
-        QCOMPARE(shown[0], QStringLiteral("Timer Expires!\nThe power-off was refused."));
+        QCOMPARE(shown[0],
+                 QStringLiteral("Timer Expires!\nThe power-off was refused: this user may not power off the machine."));
         QCOMPARE(audio.calls.filter(QStringLiteral("create alarm.wav loop")).size(), 1);
         QCOMPARE(powerOffs().size(), 1);
     }

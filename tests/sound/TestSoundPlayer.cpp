@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<QStringList>("audioErrors");
         QTest::addColumn<QStringList>("fatalErrors");
         QTest::addRow("works") << true << true << QStringList() << QStringList();
-        QTest::addRow("no device") << true << false << QStringList{"Error initializing audio!\r\n(Error code: 23)"}
+        QTest::addRow("no device") << true << false << QStringList{"Error initializing audio! (Error code: 23)"}
                                    << QStringList();
         QTest::addRow("wrong version") << false << true << QStringList()
                                        << QStringList{"An incorrect version of BASS.DLL was loaded"};
@@ -69,7 +69,7 @@ private slots:
     {
         audio.error = -1;
         makePlayer().ShowAudioError(QStringLiteral("Oops"));
-        QCOMPARE(host.audioErrors, QStringList{"Oops\r\n(Error code: -1)"});
+        QCOMPARE(host.audioErrors, QStringList{"Oops (Error code: -1)"});
     }
 
     void playSoundFile_flags_data()
@@ -168,23 +168,65 @@ private slots:
         QCOMPARE(status, popup ? QString() : QStringLiteral("not asked"));
     }
 
-    void playSoundFile_whileAlarmOpen_returnsZero_fieldsUntouched()
+    void playSoundFile_whileAlarmOpen_soundsTakeOver_noSecondDialog()
     {
         SoundPlayer player = makePlayer();
         player.InitAudio();
-        quint32 nested = 99;
-        TChannels during;
-        host.whileAlarmOpen = [&] {
-            during = channels;
-            nested = player.PlaySoundFile(sound, true, true, QString());
-            QCOMPARE(channels.sound_handle, during.sound_handle);
-            QVERIFY(player.AlarmShowing());
-        };
-        channels.sound_alarm = player.PlaySoundFile(sound, true, true, QString());
-        QCOMPARE(nested, 0u);
+        int closed = 0;
+        player.setAlarmClosedHandler([&closed] { ++closed; });
+        host.keepAlarmOpen = true;
+        const quint32 alarm = player.PlaySoundFile(sound, true, true, QString());
+        QVERIFY(player.AlarmShowing());
+        QVERIFY(audio.streams.contains(alarm));
+
+        // Another alarm behind the open dialog sounds again, in the same dialog.
+        const quint32 again = player.PlaySoundFile(sound, true, true, QStringLiteral("Tea"));
+        QVERIFY(again != 0u && again != alarm);
+        QVERIFY(!audio.streams.contains(alarm));
         QCOMPARE(host.alarms, QStringList{"Timer Expires!"});
+
+        // A countdown's sound takes over from the alarm's, and plays on when the dialog closes.
+        const quint32 start = player.PlaySoundFile(sound, false, false, QString());
+        QVERIFY(audio.streams.contains(start));
+        QVERIFY(!audio.streams.contains(again));
+        QVERIFY(player.AlarmShowing());
+        host.answerAlarm();
         QVERIFY(!player.AlarmShowing());
-        QVERIFY(!audio.streams.contains(channels.sound_alarm)); // stopped and freed after the dialog
+        QCOMPARE(closed, 1);
+        QVERIFY(audio.streams.contains(start));
+        QCOMPARE(channels.sound_handle, start);
+    }
+
+    void alarm_closedByTheProgram_stopsItsSound_andReportsOnce()
+    {
+        SoundPlayer player = makePlayer();
+        player.InitAudio();
+        int closed = 0;
+        player.setAlarmClosedHandler([&closed] { ++closed; });
+        host.keepAlarmOpen = true;
+        const quint32 alarm = player.PlaySoundFile(sound, true, true, QString());
+        player.closeAlarm();
+        QVERIFY(!player.AlarmShowing());
+        QVERIFY(!audio.streams.contains(alarm));
+        QCOMPARE(closed, 1);
+        player.closeAlarm(); // nothing open: nothing happens
+        QCOMPARE(closed, 1);
+    }
+
+    void initFailure_isShownOnce_untilAudioStarts()
+    {
+        SoundPlayer player = makePlayer();
+        audio.initWorks = false;
+        player.InitAudio();
+        player.PlaySoundFile(sound, false, false, QString());
+        player.PlaySoundFile(sound, true, false, QString()); // tries again, fails again: no second box
+        QCOMPARE(audio.initCount, 2);
+        QCOMPARE(host.audioErrors.size(), 1);
+        audio.initWorks = true;
+        player.PlaySoundFile(sound, false, false, QString());
+        audio.initWorks = false;
+        player.InitAudio(); // a new failure after a start is shown again
+        QCOMPARE(host.audioErrors.size(), 2);
     }
 
     void playSoundFile_notInitialised_triesAgainFirst()
@@ -271,7 +313,8 @@ private slots:
     void alarmDialog_textsButtonAndFooter()
     {
         QWidget main;
-        main.setWindowTitle(QStringLiteral("Brevimo"));
+        main.setWindowTitle(QStringLiteral("00:00:14 – Brevimo")); // a countdown runs behind the alarm
+        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
         for (const auto& [caption, content] : {std::pair{QString(), QStringLiteral("Timer Expires!")},
                                                std::pair{QStringLiteral("Take a Nap"),
                                                          QStringLiteral("Take a Nap Timer Expires!")}}) {

@@ -79,7 +79,12 @@ public:
 
     void showAudioError(const QString& text) override { errors << text; }
     void showVersionErrorAndQuit(const QString& text) override { errors << text; }
-    void showAlarmDialog(const QString&) override { ++dialogs; }
+    void openAlarmDialog(const QString&, std::function<void()> closed) override
+    {
+        ++dialogs;
+        closed();
+    }
+    void closeAlarmDialog() override {}
 };
 
 // The countdown's outside effects as the program has them: sound through the player and the audio
@@ -94,10 +99,11 @@ public:
     {
         return m_player.PlaySoundFile(file, loop, popup, caption, note);
     }
+    void closeAlarm() override { m_player.closeAlarm(); }
     void StopSound() override { m_player.StopSound(); }
     void PauseSound(bool paused) override { m_player.PauseSound(paused); }
     QString GetPlayStatus(quint32 channel) override { return m_player.GetPlayStatus(channel); }
-    void ShutdownSystem(quint32, std::function<void(bool)>) override {} // never asked for here
+    void ShutdownSystem(quint32, std::function<void(PowerOffResult)>) override {} // never asked for here
     QTime currentTime() const override { return QTime(0, 0).addSecs(m_tick % kDay); }
 
 private:
@@ -196,7 +202,7 @@ private slots:
             audio.tick = t;
             if (planned < plan.size() && plan[planned].start == t) {
                 const Countdown& c = plan[planned++];
-                view.repeat = c.repeat;
+                controller.chkAlarmRepeatClick(c.repeat);
                 if (c.preset >= 0) {
                     view.quickTimer = c.preset;
                     controller.grpQuickTimerClick(Sender::QuickTimer);
@@ -210,9 +216,9 @@ private slots:
             controller.timerTimer(Sender::Timer);
             // Once a repeating countdown has fired, the user switches repeat off: its next run is the last.
             const Countdown& current = plan[qMax<qsizetype>(planned - 1, 0)];
-            if (view.repeat && !audio.alarmTicks.isEmpty() && audio.alarmTicks.last() == t &&
+            if (controller.options().repeat && !audio.alarmTicks.isEmpty() && audio.alarmTicks.last() == t &&
                 t == current.start + current.seconds - 1)
-                view.repeat = false;
+                controller.chkAlarmRepeatClick(false);
             audio.advanceSecond();
             if (t % kHour == 0)
                 heap << liveHeapBytes();
