@@ -32,9 +32,9 @@ void AlarmHost::showVersionErrorAndQuit(const QString& text)
     std::exit(0);
 }
 
-void AlarmHost::openAlarmDialog(const QString& content, std::function<void()> closed)
+void AlarmHost::openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed)
 {
-    auto* dialog = new TAlarmDialog(&m_window, content);
+    auto* dialog = new TAlarmDialog(&m_window, content, sinceMs);
     m_dialog = dialog;
     dialog->placeOver(&m_window);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, closed = std::move(closed)] {

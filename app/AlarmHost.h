@@ -29,7 +29,7 @@ public:
 
     void showAudioError(const QString& text) override;
     void showVersionErrorAndQuit(const QString& text) override;
-    void openAlarmDialog(const QString& content, std::function<void()> closed) override;
+    void openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed) override;
     void closeAlarmDialog() override;
 
 private:

@@ -24,6 +24,20 @@ const QColor kRed(255, 0, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kGrey(128, 128, 128);
 
+// When a countdown ends, as a person reads it: the time today, with the day of the week within a
+// week, with the date further ahead.
+QString endsText(const QDateTime& end, const QDate& today)
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime local = end.toLocalTime();
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    if (local.date() == today)
+        return time;
+    if (local.date() < today.addDays(7))
+        return locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
+}
+
 } // namespace
 
 MainFormView::MainFormView(TMainForm& window, QObject* parent) : QObject(parent), m_window(window) {}
@@ -37,6 +51,9 @@ void MainFormView::attach(CountdownController& controller)
 
 void MainFormView::timerFired()
 {
+    // A shortened period aimed this tick at a second's turn; the next ones are a second apart again.
+    if (m_window.timer.interval() != TMainForm::kTickMs)
+        m_window.timer.setInterval(TMainForm::kTickMs);
     const quint64 period = m_period;
     QMetaObject::invokeMethod(
         this,
@@ -58,12 +75,17 @@ void MainFormView::showState()
     switch (c.state()) {
     case CountdownState::Counting:
         title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
-        if (c.endTime().isValid()) {
+        if (const QDateTime end = c.endTime(); end.isValid()) {
             const QString wording = gnugettext::gettext("Ends %s");
-            if (c.endTime() != m_endsAt || wording != m_endsWording) {
-                m_endsAt = c.endTime();
+            // The text shows minutes: it is made again only when the minute or the day changes.
+            const qint64 minute = end.toSecsSinceEpoch() / 60;
+            const QDate today = c.wallNow().date();
+            if (minute != m_endsMinute || wording != m_endsWording || today != m_endsToday) {
+                m_endsMinute = minute;
+                m_endsToday = today;
+                m_endsAt = end;
                 m_endsWording = wording;
-                m_endsText = gnugettext::format(wording, {QLocale::system().toString(m_endsAt, QLocale::ShortFormat)});
+                m_endsText = gnugettext::format(wording, {endsText(m_endsAt, today)});
             }
             info = m_endsText;
         }
@@ -200,9 +222,17 @@ void MainFormView::setTimerEnabled(bool enabled)
 {
     ++m_period;
     if (enabled && !m_window.m_closed)
-        m_window.timer.start();
+        m_window.timer.start(TMainForm::kTickMs);
     else
         m_window.timer.stop();
+}
+
+void MainFormView::setTickDelay(int ms)
+{
+    if (!m_window.timer.isActive())
+        return;
+    ++m_period;
+    m_window.timer.start(ms);
 }
 
 bool MainFormView::windowVisible() const

@@ -5,7 +5,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QTime>
+#include <QDateTime>
 
 class TMainForm;
 
@@ -45,6 +45,7 @@ public:
     void setRepeatChecked(bool checked) override;
     bool timerEnabled() const override;
     void setTimerEnabled(bool enabled) override;
+    void setTickDelay(int ms) override;
     bool windowVisible() const override;
     void makeDisplayFocusedControl() override;
     void focusDisplay() override;
@@ -59,7 +60,9 @@ private:
     quint64 m_period = 0; // counts the timer's (re)starts
     CountdownState m_shownState = CountdownState::Idle;
     // "Ends ..." as last shown, made again only when the end or its wording changes.
-    QTime m_endsAt;
+    QDateTime m_endsAt;
+    qint64 m_endsMinute = -1;
+    QDate m_endsToday;
     QString m_endsWording;
     QString m_endsText;
 };

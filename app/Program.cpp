@@ -4,7 +4,8 @@
 
 Program::Program(IAudioLibrary& audio, Options options)
     : m_alarmHost(m_window, m_notifier), m_player(audio, m_alarmHost, channels), m_services(m_player),
-      m_view(m_window), m_controller(m_view, m_services, QuickTaskList, channels),
+      m_view(m_window),
+      m_controller(m_view, m_services, options.clock ? *options.clock : m_systemClock, QuickTaskList, channels),
       m_taskHost(QuickTaskList, m_window, m_controller),
       m_desktop(m_controller, m_window, QuickTaskList, m_inhibitor, options.tray)
 {

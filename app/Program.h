@@ -4,6 +4,7 @@
 #include "app/DesktopSync.h"
 #include "app/MainForm.h"
 #include "app/MainFormView.h"
+#include "app/SystemClock.h"
 #include "app/SystemServices.h"
 #include "app/TaskListHost.h"
 #include "common/Channels.h"
@@ -26,6 +27,7 @@ public:
     {
         bool tray = TMainForm::trayAvailable();
         bool startAudio = true; // start audio in the constructor (tests); main() starts it later
+        const ICountdownClock* clock = nullptr; // the machine's clocks unless a test gives its own
     };
 
     explicit Program(IAudioLibrary& audio) : Program(audio, Options()) {}
@@ -55,6 +57,7 @@ private:
     // The window is closing or the program ends: sounds stop, nothing is saved.
     void FormDestroy();
 
+    SystemClock m_systemClock;
     TMainForm m_window;
     TNotifier m_notifier;
     TIdleInhibitor m_inhibitor;

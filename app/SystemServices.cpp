@@ -6,9 +6,9 @@
 SystemServices::SystemServices(SoundPlayer& player) : m_player(player), m_powerOff(&::ShutdownSystem) {}
 
 quint32 SystemServices::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                                      const QString& note)
+                                      const QString& note, qint64 lateMs)
 {
-    return m_player.PlaySoundFile(file, loop, popup, caption, note);
+    return m_player.PlaySoundFile(file, loop, popup, caption, note, lateMs);
 }
 
 void SystemServices::closeAlarm()
@@ -36,7 +36,3 @@ void SystemServices::ShutdownSystem(quint32 flags, std::function<void(PowerOffRe
     m_powerOff(flags, std::move(done));
 }
 
-QTime SystemServices::currentTime() const
-{
-    return QTime::currentTime();
-}

@@ -7,8 +7,8 @@
 
 class SoundPlayer;
 
-// The countdown's outside effects on the real system: the sound player, logind's power-off and the
-// clock. Tests may replace the power-off request.
+// The countdown's outside effects on the real system: the sound player and logind's power-off. Tests
+// may replace the power-off request.
 class SystemServices : public ICountdownServices
 {
 public:
@@ -18,14 +18,13 @@ public:
 
     void setPowerOffForTesting(PowerOff powerOff) { m_powerOff = std::move(powerOff); }
 
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                          const QString& note) override;
+    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption, const QString& note,
+                          qint64 lateMs) override;
     void closeAlarm() override;
     void StopSound() override;
     void PauseSound(bool paused) override;
     QString GetPlayStatus(quint32 channel) override;
     void ShutdownSystem(quint32 flags, std::function<void(PowerOffResult result)> done) override;
-    QTime currentTime() const override;
 
 private:
     SoundPlayer& m_player;

@@ -142,7 +142,10 @@ double latencyRun(MonitorWatch& watch)
         if (watch.heardAtNs() >= 0)
             latencyMs = (watch.heardAtNs() - expiryNs) / 1e6;
     });
-    program.controller().remaining = 0;
+    // A one-second countdown, due at once: the next tick is its expiry.
+    program.controller().start(1);
+    program.controller().timerTimer(Sender::Timer);
+    QTest::qWait(1000);
     watch.arm();
     expiryNs = monotonicNs();
     program.controller().timerTimer(Sender::Timer);

@@ -109,6 +109,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
         if (!seconds)
             return failure(problem.text, problem.argument);
         command.seconds = *seconds;
+        command.until = *timeOfDay(parser.value(QStringLiteral("until")));
         actions << Action::Start;
     }
     if (parser.isSet(QStringLiteral("task"))) {

@@ -25,6 +25,7 @@ struct Command
 
     Action action = Action::Show;
     int seconds = 0;
+    QTime until; // --until: a countdown to this time of day, which follows changes of the clock
     QString title;
     QString task;
     bool repeat = false;   // tick Repeat Alarm for the countdown started

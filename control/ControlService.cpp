@@ -34,10 +34,22 @@ Problem lengthProblem(const QString& seconds)
 }
 
 // The options of a start over the bus; unknown names and values of another type are refused.
-std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem)
+// "until" (a time of day, as --until takes it) makes the countdown one to that time.
+std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr)
 {
     CountdownOptions options;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (until && it.key() == QLatin1String("until")) {
+            const std::optional<QTime> time = it.value().metaType().id() == QMetaType::QString
+                                                  ? timeOfDay(it.value().toString(), problem)
+                                                  : std::nullopt;
+            if (!time) {
+                *problem = Problem{N_("\"%s\" is not a time of day; write it as 14:30"), it.value().toString()};
+                return std::nullopt;
+            }
+            *until = *time;
+            continue;
+        }
         bool* target = it.key() == QLatin1String("repeat")     ? &options.repeat
                        : it.key() == QLatin1String("shutdown") ? &options.shutdown
                                                                : nullptr;
@@ -79,7 +91,9 @@ Problem ControlService::apply(const Command& command)
     case Action::StartTask: {
         const bool task = command.action == Action::StartTask;
         const CountdownOptions options{command.repeat, command.shutdown};
-        return task ? startTask(command.task, options) : start(command.seconds, command.title, options);
+        if (task)
+            return startTask(command.task, options);
+        return start(command.seconds, command.title, options, command.until);
     }
     case Action::Pause:
         Pause();
@@ -168,13 +182,14 @@ void ControlService::Start(uint seconds, const QString& title)
 void ControlService::StartWithOptions(uint seconds, const QString& title, const QVariantMap& options)
 {
     Problem problem;
-    const std::optional<CountdownOptions> read = readOptions(options, &problem);
+    QTime until;
+    const std::optional<CountdownOptions> read = readOptions(options, &problem, &until);
     if (!read)
         replyInvalid(problem);
     else if (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds))
         replyInvalid(lengthProblem(QString::number(seconds)));
     else
-        replyInvalid(start(int(seconds), title, *read));
+        replyInvalid(start(int(seconds), title, *read, until));
 }
 
 void ControlService::StartTask(const QString& caption)
@@ -215,9 +230,11 @@ void ControlService::Raise()
         m_raise();
 }
 
-Problem ControlService::start(int seconds, const QString& title, CountdownOptions options)
+Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until)
 {
-    if (!m_controller.start(seconds, title, options))
+    const bool started =
+        until.isValid() ? m_controller.startUntil(until, title, options) : m_controller.start(seconds, title, options);
+    if (!started)
         return lengthProblem(QString::number(seconds));
     Raise();
     return {};

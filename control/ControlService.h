@@ -70,7 +70,7 @@ public slots:
     void Raise();
 
 private:
-    Problem start(int seconds, const QString& title, CountdownOptions options);
+    Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime());
     Problem startTask(const QString& caption, CountdownOptions options);
     void replyInvalid(const Problem& problem);
     void replyRefused(Refusal refusal);

@@ -67,14 +67,23 @@ std::optional<int> parseDuration(const QStringList& parts, Problem* problem)
     return int(seconds);
 }
 
-std::optional<int> secondsUntil(const QString& text, const QDateTime& now, Problem* problem)
+std::optional<QTime> timeOfDay(const QString& text, Problem* problem)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d\\d)(?::(\\d\\d))?$"));
     const auto m = pattern.match(text.trimmed());
     const QTime time =
         m.hasMatch() ? QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QTime();
     if (!time.isValid())
-        return fail<int>(problem, N_("\"%s\" is not a time of day; write it as 14:30"), text);
+        return fail<QTime>(problem, N_("\"%s\" is not a time of day; write it as 14:30"), text);
+    return time;
+}
+
+std::optional<int> secondsUntil(const QString& text, const QDateTime& now, Problem* problem)
+{
+    const std::optional<QTime> parsed = timeOfDay(text, problem);
+    if (!parsed)
+        return std::nullopt;
+    const QTime time = *parsed;
     QDateTime target = now;
     target.setTime(time);
     if (target <= now)

@@ -29,5 +29,7 @@ std::optional<int> parseDuration(const QStringList& parts, Problem* problem = nu
 // The seconds from now to the next time the local clock shows text (14:30, or 14:30:15): later
 // today, else tomorrow; a time equal to now is tomorrow's.
 std::optional<int> secondsUntil(const QString& text, const QDateTime& now, Problem* problem = nullptr);
+// A time of day as --until takes it: 14:30 or 14:30:15.
+std::optional<QTime> timeOfDay(const QString& text, Problem* problem = nullptr);
 
 } // namespace control

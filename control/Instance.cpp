@@ -107,6 +107,8 @@ int handOver(const Command& command, const QDBusConnection& bus)
             options.insert(QStringLiteral("repeat"), true);
         if (command.shutdown)
             options.insert(QStringLiteral("shutdown"), true);
+        if (command.until.isValid())
+            options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
         if (command.action == Action::Start)
             return statusOf(call(bus, QStringLiteral("StartWithOptions"),
                                  {uint(command.seconds), command.title, options}));

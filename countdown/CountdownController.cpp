@@ -3,9 +3,11 @@
 #include "common/AppError.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
+#include "common/WallClock.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -32,8 +34,9 @@ QString refusalNote(PowerOffResult result)
 } // namespace
 
 CountdownController::CountdownController(ICountdownView& view, ICountdownServices& services,
-                                         const TQuickTaskList& tasks, TChannels& channels, QObject* parent)
-    : QObject(parent), m_view(view), m_services(services), m_tasks(tasks), m_channels(channels)
+                                         const ICountdownClock& clock, const TQuickTaskList& tasks, TChannels& channels,
+                                         QObject* parent)
+    : QObject(parent), m_view(view), m_services(services), m_clock(clock), m_tasks(tasks), m_channels(channels)
 {
 }
 
@@ -83,37 +86,81 @@ bool CountdownController::alarmOf(Alarm& alarm) const
     return true;
 }
 
-void CountdownController::playAlarm(const Alarm& alarm, const QString& note)
+void CountdownController::playAlarm(const Alarm& alarm, const QString& note, qint64 lateMs)
 {
     // Shown before the dialog opens: whoever looks while it opens sees the alarm.
     if (alarm.popup && !m_alarmShowing) {
         m_alarmShowing = true;
         announce();
     }
-    m_channels.sound_alarm = m_services.PlaySoundFile(alarm.file, alarm.loop, alarm.popup, alarm.caption, note);
+    QString lines = note;
+    if (lateMs > kLateMs) {
+        const QDateTime due = m_clock.wallNow().addMSecs(-lateMs);
+        const QString when = due.date() == m_clock.wallNow().date()
+                                 ? QLocale().toString(due.time(), QLocale::ShortFormat)
+                                 : QLocale().toString(due, QLocale::ShortFormat);
+        const QString dueAt = gnugettext::format(gnugettext::gettext("Due at %s"), {when});
+        lines = lines.isEmpty() ? dueAt : dueAt + QLatin1Char('\n') + lines;
+    }
+    m_channels.sound_alarm =
+        m_services.PlaySoundFile(alarm.file, alarm.loop, alarm.popup, alarm.caption, lines, qMax<qint64>(0, lateMs));
+}
+
+qint64 CountdownController::msLeft() const
+{
+    if (!countdownActive())
+        return 0;
+    if (m_paused)
+        return m_heldMs;
+    return m_dueMs - m_clock.steadyMs();
+}
+
+bool CountdownController::showLeft()
+{
+    if (m_wallDue.isValid())
+        m_dueMs = m_clock.steadyMs() + m_clock.wallNow().msecsTo(m_wallDue);
+    const qint64 left = m_dueMs - m_clock.steadyMs();
+    if (left <= kSlackMs)
+        return false;
+    remaining = int((left - 1 - kSlackMs) / 1000);
+    m_view.setTrackSelEnd(remaining / kSecondsPerPosition);
+    m_view.setDisplayText(durationText(remaining));
+    aimTick(left, false);
+    return true;
+}
+
+void CountdownController::aimTick(qint64 left, bool always)
+{
+    // The next turn of the second shown, from now.
+    const qint64 next = left - 1000 * ((left - 1 - kSlackMs) / 1000);
+    if (always || qAbs(next - 1000) > kAimMs)
+        m_view.setTickDelay(int(qBound<qint64>(1, next, 1000 + kSlackMs)));
 }
 
 void CountdownController::timerTimer(Sender sender)
 {
     if (m_paused && remaining >= 0)
         return; // a held countdown neither counts nor expires
+    if (remaining >= 0 && m_wallDue.isValid())
+        m_dueMs = m_clock.steadyMs() + m_clock.wallNow().msecsTo(m_wallDue);
     if (remaining < 0) {
-        m_view.setDisplayText(clockText(m_services.currentTime()));
+        m_view.setDisplayText(clockText(m_clock.wallNow().time()));
         if (sender == Sender::Timer && m_view.windowVisible()) {
             m_view.setTrackSelEnd(0);
             trackTimerChange(Sender::MainForm);
         }
-    } else if (remaining > 0) {
+    } else if (msLeft() > kSlackMs) {
         if (CountdownIdle) {
             m_view.setDisplayColor(DisplayColor::Red);
-            m_endTime = m_services.currentTime().addSecs(remaining);
             playOpeningSound();
         }
-        remaining -= 1;
-        m_view.setTrackSelEnd(remaining / kSecondsPerPosition);
-        m_view.setDisplayText(durationText(remaining));
+        if (!showLeft()) {
+            // The opening sound took so long that the countdown is due: the next tick expires it.
+            m_view.setTickDelay(1);
+        }
         CountdownIdle = false;
     } else {
+        const qint64 late = -msLeft();
         remaining = -1;
         if (m_options.shutdown) {
             // Nothing else happens in this tick: no sound, and the display keeps its colour.
@@ -122,7 +169,7 @@ void CountdownController::timerTimer(Sender sender)
             announce();
             return;
         }
-        expire();
+        expire(late);
     }
     finish();
     announce();
@@ -157,7 +204,7 @@ void CountdownController::powerOffRefused(PowerOffResult result, const Alarm* al
     announce();
 }
 
-void CountdownController::expire()
+void CountdownController::expire(qint64 lateMs)
 {
     Alarm alarm;
     const bool hasAlarm = alarmOf(alarm);
@@ -179,7 +226,10 @@ void CountdownController::expire()
             startTask(TaskIndex, options);
             break;
         case Kind::Command:
-            startCommand(m_length, m_title, options);
+            if (m_untilTime.isValid())
+                startUntil(m_untilTime, m_title, options);
+            else
+                startCommand(m_length, m_title, options);
             break;
         case Kind::Preset:
             startPreset(m_preset, options);
@@ -190,7 +240,7 @@ void CountdownController::expire()
             endCountdown();
             break;
         }
-        playAlarm(alarm);
+        playAlarm(alarm, QString(), lateMs);
         return;
     }
 
@@ -198,7 +248,7 @@ void CountdownController::expire()
     TaskIndex = -1;
     TaskMode = false;
     endCountdown();
-    playAlarm(alarm);
+    playAlarm(alarm, QString(), lateMs);
     m_view.makeDisplayFocusedControl();
 }
 
@@ -216,7 +266,12 @@ void CountdownController::trackTimerChange(Sender sender)
         return;
     m_view.setTimerEnabled(false);
     // The clock must not stop for good when something below fails.
-    const auto enable = qScopeGuard([this] { m_view.setTimerEnabled(true); });
+    const auto enable = qScopeGuard([this] {
+        m_view.setTimerEnabled(true);
+        // The period starts now, a little after the countdown did: aim it at the second's turn.
+        if (state() == CountdownState::Counting)
+            aimTick(msLeft(), true);
+    });
     if (sender == Sender::TrackTimer) {
         const int p = m_view.trackPosition();
         if (p == 0) {
@@ -273,6 +328,10 @@ void CountdownController::beginStart(int seconds, Kind kind, CountdownOptions op
     m_title.clear();
     m_length = seconds;
     m_options = options;
+    m_dueMs = m_clock.steadyMs() + qint64(seconds) * 1000;
+    m_wallDue = QDateTime();
+    m_untilTime = QTime();
+    m_heldMs = 0;
     ++m_generation;
 }
 
@@ -386,6 +445,25 @@ bool CountdownController::start(int seconds, const QString& title, CountdownOpti
     return true;
 }
 
+bool CountdownController::startUntil(const QTime& time, const QString& title, CountdownOptions extra)
+{
+    if (!time.isValid())
+        return false;
+    const QDateTime now = m_clock.wallNow();
+    const QDateTime target = nextLocalTime(time, now);
+    const qint64 ms = now.msecsTo(target);
+    const int seconds = int(qBound(qint64(1), (ms + 999) / 1000, qint64(kMaxCommandSeconds)));
+    const QString kept = title;
+    beginStart(seconds, Kind::Command, m_userOptions | extra);
+    m_title = kept;
+    m_untilTime = time;
+    m_wallDue = target;
+    m_dueMs = m_clock.steadyMs() + ms;
+    trackTimerChange(Sender::MainForm);
+    announce();
+    return true;
+}
+
 bool CountdownController::startQuickTimer(int index, CountdownOptions extra)
 {
     if (index < 0 || index >= int(kPresetSeconds.size()))
@@ -408,6 +486,7 @@ Refusal CountdownController::pause()
 {
     if (state() != CountdownState::Counting || CountdownIdle)
         return Refusal::NothingCounting;
+    m_heldMs = msLeft();
     m_paused = true;
     m_services.PauseSound(true);
     m_view.setDisplayColor(DisplayColor::Grey);
@@ -422,8 +501,10 @@ Refusal CountdownController::resume()
     m_paused = false;
     m_services.PauseSound(false);
     m_view.setDisplayColor(DisplayColor::Red);
-    // The second shown goes on for one whole second from now.
-    m_endTime = m_services.currentTime().addSecs(remaining + 1);
+    // The second shown goes on for one whole second from now; a time of day is a length from here on.
+    m_dueMs = m_clock.steadyMs() + (qint64(remaining) + 1) * 1000;
+    m_wallDue = QDateTime();
+    m_untilTime = QTime();
     if (m_view.timerEnabled())
         m_view.setTimerEnabled(true);
     announce();
@@ -494,9 +575,14 @@ CountdownOptions CountdownController::options() const
     return countdownActive() ? m_options : m_userOptions;
 }
 
-QTime CountdownController::endTime() const
+QDateTime CountdownController::endTime() const
 {
-    return state() == CountdownState::Counting ? m_endTime : QTime();
+    if (state() != CountdownState::Counting)
+        return QDateTime();
+    if (m_wallDue.isValid())
+        return m_wallDue.toLocalTime();
+    // By the wall clock as it is now: a change of that clock moves the end with it.
+    return m_clock.wallNow().addMSecs(msLeft());
 }
 
 void CountdownController::showChoices()

@@ -2,11 +2,12 @@
 
 #include "common/Channels.h"
 #include "common/QuickTask.h"
+#include "countdown/CountdownClock.h"
 #include "countdown/CountdownServices.h"
 #include "countdown/CountdownView.h"
 
+#include <QDateTime>
 #include <QObject>
-#include <QTime>
 
 #include <array>
 
@@ -38,7 +39,13 @@ enum class Refusal {
 };
 
 // The one countdown of the program: the once-a-second tick, the track bar, the quick timers, the
-// quick tasks and the clear button. It counts ticks, one second each; missed ticks are not made up.
+// quick tasks and the clear button.
+//
+// A countdown is its due moment: on the steady clock for a length, on the wall clock for a time of
+// day (re-aimed at every tick, so that a change of the clock moves it). The tick only shows the time
+// left by the clock, once a second, aimed at the second's turn; after a gap (a late tick, a held
+// program, a sleeping machine) it shows what the clock says and expires at once when the moment
+// has passed. A held countdown keeps its time.
 //
 // Two ways in: the window's handlers (named after the controls that raise them), and a small command
 // API for every other client (tray, D-Bus, command line). Both end in the same steps. The read side
@@ -58,9 +65,15 @@ public:
     static constexpr std::array<int, 10> kPresetSeconds = {15, 30, 60, 300, 600, 900, 1800, 2700, 3600, 5400};
     // The longest countdown a command may start: 99:59:59.
     static constexpr int kMaxCommandSeconds = 99 * 3600 + 59 * 60 + 59;
+    // A tick this many milliseconds before a second's turn counts as on it (timers round).
+    static constexpr qint64 kSlackMs = 3;
+    // A tick further than this from its second's turn aims the next one at the turn.
+    static constexpr qint64 kAimMs = 5;
+    // An alarm later than this says when it was due.
+    static constexpr qint64 kLateMs = 5000;
 
-    CountdownController(ICountdownView& view, ICountdownServices& services, const TQuickTaskList& tasks,
-                        TChannels& channels, QObject* parent = nullptr);
+    CountdownController(ICountdownView& view, ICountdownServices& services, const ICountdownClock& clock,
+                        const TQuickTaskList& tasks, TChannels& channels, QObject* parent = nullptr);
 
     // The window's creation: no countdown, nothing held, the track bar at 0. The window then loads
     // the settings and runs one tick with Sender::MainForm to show the clock.
@@ -86,6 +99,8 @@ public:
     // A countdown of seconds (1 to kMaxCommandSeconds) whose alarm carries title like a task's
     // caption; with Repeat Alarm it restarts with the same length and title.
     bool start(int seconds, const QString& title = QString(), CountdownOptions extra = {});
+    // A countdown to the next time the local clock shows time; it follows changes of the clock.
+    bool startUntil(const QTime& time, const QString& title = QString(), CountdownOptions extra = {});
     // The quick timer, or the quick task of the saved list, at index, as if the user had chosen it.
     bool startQuickTimer(int index, CountdownOptions extra = {});
     bool startQuickTask(int index, CountdownOptions extra = {});
@@ -115,8 +130,12 @@ public:
     QString title() const;
     // The running countdown's options; without one, the user's own.
     CountdownOptions options() const;
-    // When the running countdown is due to end, by the clock; null while none runs.
-    QTime endTime() const;
+    // When the running countdown is due to end, by the wall clock; null while none runs.
+    QDateTime endTime() const;
+    // The local date and time by the countdown's clock.
+    QDateTime wallNow() const { return m_clock.wallNow(); }
+    // Milliseconds until the running countdown is due (what is left of a held one); 0 without one.
+    qint64 msLeft() const;
     // The quick timer or quick task that runs, -1 for none.
     int runningPreset() const { return countdownActive() ? m_preset : -1; }
     int runningTask() const { return countdownActive() && TaskMode ? TaskIndex : -1; }
@@ -150,8 +169,12 @@ private:
     const TQuickTaskInfo* task() const;
     bool alarmOf(Alarm& alarm) const;
     void playOpeningSound();
-    void playAlarm(const Alarm& alarm, const QString& note = QString());
-    void expire();
+    void playAlarm(const Alarm& alarm, const QString& note = QString(), qint64 lateMs = 0);
+    void expire(qint64 lateMs);
+    // Shows the time left; false when the countdown is due.
+    bool showLeft();
+    // Aims the next tick at the turn of the second shown.
+    void aimTick(qint64 left, bool always);
     void shutDown();
     void powerOffRefused(PowerOffResult result, const Alarm* alarm);
     // Every start ends in here: a held countdown is let go, the length and options are taken.
@@ -171,6 +194,7 @@ private:
 
     ICountdownView& m_view;
     ICountdownServices& m_services;
+    const ICountdownClock& m_clock;
     const TQuickTaskList& m_tasks;
     TChannels& m_channels;
 
@@ -182,7 +206,10 @@ private:
     QString m_title;                // of a command's countdown
     CountdownOptions m_options;     // of the countdown that runs
     CountdownOptions m_userOptions; // what the user ticked
-    QTime m_endTime;
+    qint64 m_dueMs = 0;             // on the steady clock
+    QDateTime m_wallDue;            // the moment of a countdown to a time of day; null for a length
+    QTime m_untilTime;              // the time of day it counts to
+    qint64 m_heldMs = 0;            // what is left of a held countdown
     // Counts starts and clears, so that an answer that comes later (a power-off refused) can tell
     // whether its countdown is still the one that runs.
     quint64 m_generation = 0;

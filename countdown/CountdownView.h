@@ -40,6 +40,9 @@ public:
     // The one-second tick. Enabling starts a fresh period.
     virtual bool timerEnabled() const = 0;
     virtual void setTimerEnabled(bool enabled) = 0;
+    // The next tick comes in ms milliseconds, the ones after it a second apart; nothing while the
+    // tick is disabled.
+    virtual void setTickDelay(int ms) = 0;
 
     virtual bool windowVisible() const = 0;
     // Makes the display the window's focused control without activating the window.

@@ -10,6 +10,8 @@ BREVIMO_PACKAGES=(
     # The faces test_text_fit measures with: DejaVu Sans stands in for Tahoma; Noto CJK for Chinese and Japanese.
     fonts-dejavu-core fonts-noto-cjk
     dbus python3-dbusmock libglib2.0-bin systemd
+    # Time zones for the daylight-saving tests.
+    tzdata
     at-spi2-core python3-pyatspi
     appstream desktop-file-utils
     xvfb

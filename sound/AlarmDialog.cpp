@@ -28,7 +28,8 @@ QLabel* iconLabel(QStyle::StandardPixmap icon, int size, const QString& name, QW
 
 } // namespace
 
-TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialog(mainWindow)
+TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content, qint64 sinceMs)
+    : QDialog(mainWindow), m_sinceMs(sinceMs)
 {
     setObjectName(QStringLiteral("dlgTaskAlarm"));
     // The plain caption: a countdown that runs behind the alarm puts its time in the window's title.
@@ -72,7 +73,9 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialo
 
     m_since.start();
     m_timer.setInterval(kTimerMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { dlgTaskAlarmTimer(m_since.elapsed()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { dlgTaskAlarmTimer(m_sinceMs + m_since.elapsed()); });
+    if (m_sinceMs > 0)
+        dlgTaskAlarmTimer(m_sinceMs); // a late alarm counts from when it was due
     m_timer.start();
 }
 

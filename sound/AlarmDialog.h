@@ -15,7 +15,8 @@ class TAlarmDialog : public QDialog
 public:
     static constexpr int kTimerMs = 200;
 
-    TAlarmDialog(QWidget* mainWindow, const QString& content);
+    // The footer counts from sinceMs milliseconds before the dialog was made.
+    TAlarmDialog(QWidget* mainWindow, const QString& content, qint64 sinceMs = 0);
 
     // Centres the dialog on the main window in its normal state, else on the main window's screen.
     void placeOver(QWidget* mainWindow);
@@ -31,5 +32,6 @@ protected:
 private:
     QLabel* m_footer = nullptr;
     QElapsedTimer m_since;
+    qint64 m_sinceMs = 0;
     QTimer m_timer;
 };

@@ -17,8 +17,9 @@ public:
     // A modal error box without owner; when it is dismissed the process ends with exit code 0.
     virtual void showVersionErrorAndQuit(const QString& text) = 0;
     // Opens the alarm dialog with this content text, modal to the main window, and returns at once;
-    // closed runs when it is closed, whichever way (also through closeAlarmDialog).
-    virtual void openAlarmDialog(const QString& content, std::function<void()> closed) = 0;
+    // its footer counts from sinceMs milliseconds ago. closed runs when it is closed, whichever way
+    // (also through closeAlarmDialog).
+    virtual void openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed) = 0;
     // Closes the open alarm dialog, if any, as its OK button does.
     virtual void closeAlarmDialog() = 0;
 };

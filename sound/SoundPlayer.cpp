@@ -77,7 +77,7 @@ void SoundPlayer::PauseSound(bool paused)
 }
 
 quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                                   const QString& note)
+                                   const QString& note, qint64 lateMs)
 {
     const bool exists = soundFileExists(file);
     // An alarm that cannot be heard is still shown; any other missing sound changes nothing.
@@ -101,7 +101,7 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
             QString content = alarmContentText(caption);
             if (!note.isEmpty())
                 content += QLatin1Char('\n') + note;
-            m_host.openAlarmDialog(content, [this] { alarmDialogClosed(); });
+            m_host.openAlarmDialog(content, lateMs, [this] { alarmDialogClosed(); });
         }
     }
     return m_channels.sound_handle;

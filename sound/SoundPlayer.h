@@ -34,8 +34,9 @@ public:
     // opens also when nothing could be played. Returns the channel playing, or 0 when nothing plays:
     // the file does not exist (without popup nothing at all changes then), or the library refused
     // the file or could not start it. note, when not empty, is one more line of the dialog's text.
+    // The dialog's footer counts from lateMs milliseconds ago.
     quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                          const QString& note = QString());
+                          const QString& note = QString(), qint64 lateMs = 0);
     // Closes the alarm dialog, if open, as its OK button does.
     void closeAlarm();
     // Runs when the alarm dialog has been closed, whichever way.

@@ -6,6 +6,7 @@
 #include "app/StatusBarEx.h"
 #include "common/AppPaths.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeFileChooser.h"
 #include "settings/options/OptionsForm.h"
 #include "sound/AlarmDialog.h"
@@ -46,6 +47,7 @@ class TestAccessibility : public QObject
     QTemporaryDir dir;
     FakeAudioLibrary audio;
     FakeFileChooser files;
+    FakeClock clock;
     std::unique_ptr<Program> program;
     TMainForm* form = nullptr;
 
@@ -77,7 +79,10 @@ private slots:
         AppPath = dir.path() + QLatin1Char('/');
         AppName = QStringLiteral("brevimo");
         audio = FakeAudioLibrary();
-        program = std::make_unique<Program>(audio);
+        clock = FakeClock();
+        Program::Options settings;
+        settings.clock = &clock;
+        program = std::make_unique<Program>(audio, settings);
         program->alarmHost().setAlarmDialogRunnerForTesting([](QDialog&) {});
         form = &program->window();
         form->show();
@@ -116,6 +121,7 @@ private slots:
         form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem3"))->click();
         QCOMPARE(textOf(view), QStringLiteral("00:04:59"));
         QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Time left"));
+        clock.advance(1000);
         program->controller().timerTimer(Sender::Timer);
         QCOMPARE(textOf(view), QStringLiteral("00:04:58"));
         program->controller().pause();

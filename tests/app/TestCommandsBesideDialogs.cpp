@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "control/ControlService.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeFileChooser.h"
 #include "settings/options/OptionsForm.h"
 
@@ -28,6 +29,7 @@ class TestCommandsBesideDialogs : public QObject
 
     QTemporaryDir dir;
     FakeAudioLibrary audio;
+    FakeClock clock;
     std::unique_ptr<Program> program;
     std::unique_ptr<control::ControlService> service;
     FakeFileChooser files;
@@ -36,8 +38,10 @@ class TestCommandsBesideDialogs : public QObject
     CountdownController& controller() { return program->controller(); }
     void tick(int count = 1)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            clock.advance(1000);
             controller().timerTimer(Sender::Timer);
+        }
     }
     control::Problem command(control::Command::Action action, int seconds = 0, const QString& task = QString())
     {
@@ -78,7 +82,9 @@ private slots:
         AppPath = dir.path() + QLatin1Char('/');
         AppName = QStringLiteral("brevimo");
         audio = FakeAudioLibrary();
+        clock = FakeClock();
         Program::Options settings;
+        settings.clock = &clock;
         settings.tray = false;
         settings.startAudio = false;
         program = std::make_unique<Program>(audio, settings);
@@ -156,6 +162,7 @@ private slots:
         QVERIFY(command(control::Command::Action::Start, 30).isEmpty()); // returns with the box open
         QCOMPARE(status(), QStringLiteral("counting 29"));
         // The window's own timer goes on behind the box.
+        clock.advance(1000);
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("counting 28"), 3000);
         QVERIFY(command(control::Command::Action::Start, 5).isEmpty()); // a retry at the next sound fails again
         int boxes = 0;

@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeClock.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -31,6 +32,7 @@ class TestMainForm : public QObject
 
     QTemporaryDir dir;
     FakeAudioLibrary audio;
+    FakeClock clock;
     std::unique_ptr<Program> program;
     TMainForm* form = nullptr;
     QList<Dialogs::Message> messages;
@@ -61,6 +63,15 @@ class TestMainForm : public QObject
                 best = it.key();
         return QColor(best);
     }
+    // A second passes and the tick comes (the window's own timer ticks too, but the clock stands
+    // still between the test's seconds).
+    void second()
+    {
+        clock.advance(1000);
+        program->controller().timerTimer(Sender::Timer);
+    }
+    // The countdown is due now: the next tick expires it.
+    void dueNow() { clock.advance(program->controller().msLeft()); }
     QRadioButton* preset(int i) const { return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i)); }
 
 private slots:
@@ -82,7 +93,10 @@ private slots:
         audio = FakeAudioLibrary();
         if (QByteArray(QTest::currentTestFunction()) == "audioInitFailure_isReported_windowWorksOn")
             audio.initWorks = false;
-        program = std::make_unique<Program>(audio);
+        clock = FakeClock();
+        Program::Options settings;
+        settings.clock = &clock;
+        program = std::make_unique<Program>(audio, settings);
         form = &program->window();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -136,7 +150,7 @@ private slots:
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
         QCOMPARE(displayColor(), QColor(255, 0, 0));
-        program->controller().timerTimer(Sender::Timer);
+        second();
         QCOMPARE(display(), QStringLiteral("00:00:13"));
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:13"));
@@ -215,7 +229,7 @@ private slots:
         QCOMPARE(display(), QStringLiteral("00:17:59"));
         QVERIFY(program->controller().TaskMode);
         QCOMPARE(program->controller().TaskIndex, 1);
-        program->controller().timerTimer(Sender::Timer);
+        second();
         QCOMPARE(display(), QStringLiteral("00:17:58"));
         clickRow(1); // the chosen task again: restarts it
         QCOMPARE(display(), QStringLiteral("00:17:59"));
@@ -223,7 +237,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Up); // a key that moves the selection chooses
         QCOMPARE(program->controller().TaskIndex, 0);
         QCOMPARE(display(), QStringLiteral("00:59:59"));
-        program->controller().timerTimer(Sender::Timer);
+        second();
         QTest::keyClick(list, Qt::Key_Return); // and one that confirms it
         QCOMPARE(display(), QStringLiteral("00:59:59"));
         QTest::keyClick(list, Qt::Key_Up); // nothing above: no choice
@@ -267,18 +281,19 @@ private slots:
         child<QCheckBox>("chkAlarmRepeat")->setChecked(true);
         preset(0)->click();
         QCOMPARE(program->channels.sound_start, 1u);
-        program->controller().remaining = 0; // the next tick of the timer expires
+        dueNow(); // the next tick of the timer expires
         QTRY_VERIFY_WITH_TIMEOUT(program->alarmHost().alarmDialog(), 5000);
         QDialog* dialog = program->alarmHost().alarmDialog();
         QVERIFY(dialog->isModal());
         QCOMPARE(program->controller().remaining, 14); // restarted before the alarm
         // The tick returned: the window's timer goes on while the dialog is open.
+        clock.advance(2000);
         QTRY_COMPARE_WITH_TIMEOUT(display(), QStringLiteral("00:00:12"), 5000);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QStringLiteral("Playing[00:00:00/00:00:10]"));
         const quint32 first = program->channels.sound_alarm;
         QVERIFY(audio.streams.contains(first));
 
-        program->controller().remaining = 0; // a second expiry while this dialog is open
+        dueNow(); // a second expiry while this dialog is open
         QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
         const quint32 second = program->channels.sound_alarm;
         QVERIFY(second != 0u && second != first); // its alarm sounds again
@@ -302,7 +317,7 @@ private slots:
 
         preset(3)->click();
         QCOMPARE(form->windowTitle(), QStringLiteral("00:04:59 – Brevimo"));
-        const QString ends = QLocale::system().toString(QTime::currentTime().addSecs(300), QLocale::ShortFormat);
+        const QString ends = QLocale::system().toString(clock.wall.addSecs(300).time(), QLocale::ShortFormat);
         QCOMPARE(status->panelText(0), QStringLiteral("Ends %1").arg(ends));
         QTest::mouseClick(view, Qt::LeftButton);
         QCOMPARE(program->controller().state(), CountdownState::Paused);
@@ -339,9 +354,9 @@ private slots:
     {
         preset(0)->click();
         QString caption;
-        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { caption = form->windowTitle(); });
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog& dialog) { caption = dialog.windowTitle(); });
         QCOMPARE(form->windowTitle(), QStringLiteral("00:00:14 – Brevimo"));
-        program->controller().remaining = 0;
+        dueNow();
         program->controller().timerTimer(Sender::Timer);
         QCOMPARE(caption, QStringLiteral("Brevimo"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Brevimo"));

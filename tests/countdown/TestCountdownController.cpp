@@ -1,6 +1,7 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "countdown/CountdownController.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeCountdownServices.h"
 #include "fakes/FakeCountdownView.h"
 #include "settings/SoundResolution.h"
@@ -20,21 +21,26 @@ class TestCountdownController : public QObject
     TChannels channels;
     FakeCountdownView view;
     FakeCountdownServices services;
+    FakeClock clock;
     std::unique_ptr<CountdownController> c;
 
     // What the window's creation does, then one tick.
     void create()
     {
-        c = std::make_unique<CountdownController>(view, services, tasks, channels);
+        c = std::make_unique<CountdownController>(view, services, clock, tasks, channels);
         view.controller = c.get();
         c->reset();
         c->timerTimer(Sender::MainForm);
     }
+    // A second passes and its tick comes.
     void tick(int count = 1)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            clock.advance(1000);
             c->timerTimer(Sender::Timer);
+        }
     }
+    QString clockShown() const { return clock.wall.time().toString(QStringLiteral("HH:mm:ss")); }
     void choosePreset(int index)
     {
         view.quickTimer = index;
@@ -64,6 +70,7 @@ private slots:
         channels = TChannels();
         view = FakeCountdownView();
         services = FakeCountdownServices();
+        clock = FakeClock();
         create();
     }
 
@@ -110,7 +117,7 @@ private slots:
         QCOMPARE(view.displayColor, DisplayColor::Navy);
 
         tick(); // the clock again
-        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
+        QCOMPARE(view.displayText, clockShown());
     }
 
     void presets_setThumbAndLength_data()
@@ -258,7 +265,7 @@ private slots:
         tick(5);
         QCOMPARE(services.plays.size(), 1); // nothing restarts, nothing sounds again
         QCOMPARE(view.quickTask, -1);
-        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
+        QCOMPARE(view.displayText, clockShown());
     }
 
     void repeat_trackBarCountdown_alarmsOnce_clockStaysRed()
@@ -273,7 +280,7 @@ private slots:
         QCOMPARE(c->remaining, -1);
         QVERIFY(!c->CountdownIdle);
         tick();
-        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
+        QCOMPARE(view.displayText, clockShown());
         QCOMPARE(view.displayColor, DisplayColor::Red);
     }
 
@@ -354,7 +361,7 @@ private slots:
         c->trackTimerMouseUp();
         QCOMPARE(c->remaining, -1);
         QCOMPARE(services.stopCount, 0);
-        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
+        QCOMPARE(view.displayText, clockShown());
         QCOMPARE(view.displayColor, DisplayColor::Navy);
     }
 
@@ -421,7 +428,7 @@ private slots:
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(c->length(), 90);
         QCOMPARE(c->title(), QStringLiteral("Tea"));
-        QCOMPARE(c->endTime(), QTime(13, 15, 45));
+        QCOMPARE(c->endTime(), clock.wall.addSecs(90));
         tick(90);
         QCOMPARE(services.plays.size(), 3); // start, restart's start, alarm
         QCOMPARE(services.plays.last().caption, QStringLiteral("Tea"));
@@ -469,13 +476,14 @@ private slots:
         QCOMPARE(services.plays.size(), 1);
 
         const int periods = view.timerStarts;
-        services.now = QTime(14, 0, 0);
+        clock.advance(3600 * 1000); // a long hold
+        const QDateTime resumed = clock.wall;
         QCOMPARE(c->togglePause(), Refusal::None);
         QCOMPARE(view.timerStarts, periods + 1); // the next second is a whole second away
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(view.displayColor, DisplayColor::Red);
         QCOMPARE(services.pauses, (QList<bool>{true, false}));
-        QCOMPARE(c->endTime(), QTime(14, 0, 11));
+        QCOMPARE(c->endTime(), resumed.addSecs(11));
         tick();
         QCOMPARE(view.displayText, QStringLiteral("00:00:09"));
     }
@@ -501,7 +509,7 @@ private slots:
         c->tasksChanged({-1, 0});
         QCOMPARE(c->state(), CountdownState::Idle);
         tick();
-        QCOMPARE(view.displayText, QStringLiteral("13:14:15"));
+        QCOMPARE(view.displayText, clockShown());
     }
 
     void changed_announcesStatesAndTheAlarm()
@@ -720,6 +728,114 @@ private slots:
         c->tasksChanged({0, -1}); // its task removed
         QCOMPARE(c->state(), CountdownState::Idle);
         QCOMPARE(view.quickTask, -1);
+    }
+
+    void gap_nextTickShowsTheClocksTime_skippingTheSecondsMissed()
+    {
+        choosePreset(2); // 60 s
+        tick(3);
+        QCOMPARE(view.displayText, QStringLiteral("00:00:56"));
+        clock.advance(12000); // held for 12 s: no tick came
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("00:00:43"));
+        QCOMPARE(view.selEnd, 0);
+        tick(43);
+        QCOMPARE(services.plays.size(), 1);
+        tick();
+        QCOMPARE(services.plays.size(), 2); // on the 60th second after the start
+        QVERIFY(services.plays.last().popup);
+        QVERIFY(services.plays.last().note.isEmpty());
+        QCOMPARE(services.plays.last().lateMs, 0);
+    }
+
+    void sleep_endInside_alarmAtOnceSaysWhenItWasDue_data()
+    {
+        QTest::addColumn<qint64>("sleptMs");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("an hour") << qint64(3600000) << "Due at 13:24";
+        QTest::addRow("a few seconds late") << qint64(598000) << "";
+        QTest::addRow("just over the limit") << qint64(601000) << "Due at 13:24";
+    }
+    void sleep_endInside_alarmAtOnceSaysWhenItWasDue()
+    {
+        QFETCH(qint64, sleptMs);
+        QFETCH(QString, note);
+        choosePreset(4); // 10 min, due at 13:24:15
+        tick(5);
+        clock.advance(sleptMs);       // no tick while the machine sleeps
+        c->timerTimer(Sender::Timer); // the first tick after waking
+        QCOMPARE(services.plays.size(), 2);
+        QCOMPARE(services.plays.last().note, note);
+        QCOMPARE(services.plays.last().lateMs, 5000 + sleptMs - 600000);
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->state(), CountdownState::Idle);
+    }
+
+    void pause_acrossASleep_keepsItsSeconds()
+    {
+        choosePreset(1);
+        tick(2);
+        QCOMPARE(c->pause(), Refusal::None);
+        clock.advance(3 * 3600 * 1000);
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("00:00:27"));
+        QCOMPARE(c->msLeft(), 28000);
+        QCOMPARE(c->resume(), Refusal::None);
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("00:00:26"));
+    }
+
+    void wallClockSet_reAimsATimeOfDay_notALength_data()
+    {
+        QTest::addColumn<bool>("untilTime");
+        QTest::addColumn<int>("stepSeconds");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("until, forward") << true << 600 << "00:49:59";
+        QTest::addRow("until, back") << true << -600 << "01:09:59";
+        QTest::addRow("length, forward") << false << 600 << "00:59:59";
+        QTest::addRow("length, back") << false << -600 << "00:59:59";
+    }
+    void wallClockSet_reAimsATimeOfDay_notALength()
+    {
+        QFETCH(bool, untilTime);
+        QFETCH(int, stepSeconds);
+        QFETCH(QString, shown);
+        if (untilTime)
+            QVERIFY(c->startUntil(QTime(14, 14, 15)));
+        else
+            QVERIFY(c->start(3600));
+        QCOMPARE(view.displayText, QStringLiteral("00:59:59"));
+        QCOMPARE(c->endTime(), QDateTime(QDate(2026, 12, 16), QTime(14, 14, 15)));
+        clock.setWall(clock.wall.addSecs(stepSeconds)); // set by hand, or by a time server
+        c->timerTimer(Sender::Timer);
+        QCOMPARE(view.displayText, shown);
+        // "Ends" is the true local end: a length moves with the clock, a time of day stays.
+        QCOMPARE(c->endTime(), QDateTime(QDate(2026, 12, 16), QTime(14, 14, 15)).addSecs(untilTime ? 0 : stepSeconds));
+    }
+
+    void untilTime_passedDuringASleep_alarmsAtOnce_andRepeatAimsAtTomorrow()
+    {
+        tickRepeat();
+        QVERIFY(c->startUntil(QTime(13, 20, 0)));
+        QCOMPARE(c->length(), 345);
+        clock.advance(2 * 3600 * 1000);
+        c->timerTimer(Sender::Timer);
+        QVERIFY(services.plays.last().popup);
+        QCOMPARE(services.plays.last().note, QStringLiteral("Due at 13:20"));
+        QCOMPARE(c->endTime(), QDateTime(QDate(2026, 12, 17), QTime(13, 20, 0)));
+    }
+
+    void ticks_areAimedAtTheTurnOfTheSecond()
+    {
+        choosePreset(2);
+        QCOMPARE(view.tickDelay, 1000); // the period starts at the start
+        view.tickDelay = 0;
+        tick();
+        QCOMPARE(view.tickDelay, 0); // on time: nothing to aim
+        clock.advance(300);          // a late tick
+        tick();
+        QCOMPARE(view.displayText, QStringLiteral("00:00:57"));
+        QCOMPARE(view.tickDelay, 700);
     }
 
     void failureInsideStart_leavesTheClockRunning()

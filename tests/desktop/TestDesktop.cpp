@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "desktop/TrayIcon.h"
 #include "fakes/DBusMock.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "sound/AlarmDialog.h"
 
@@ -61,14 +62,26 @@ class TestDesktop : public QObject
     const QString logind = QStringLiteral("org.freedesktop.login1");
     const QString notifications = QStringLiteral("org.freedesktop.Notifications");
 
+    FakeClock clock;
+
     std::unique_ptr<Program> makeProgram(bool tray)
     {
         audio = FakeAudioLibrary();
+        clock = FakeClock();
         Program::Options options;
         options.tray = tray;
+        options.clock = &clock;
         auto program = std::make_unique<Program>(audio, options);
         program->alarmHost().setAlarmDialogRunnerForTesting([](QDialog&) {});
         return program;
+    }
+    // A plain countdown, or the one that runs, expires now.
+    void expire(Program& program)
+    {
+        if (program.controller().state() == CountdownState::Idle)
+            QVERIFY(program.controller().start(1));
+        clock.advance(program.controller().msLeft());
+        program.controller().timerTimer(Sender::Timer);
     }
     QList<QVariantList> notifyCalls() const
     {
@@ -137,8 +150,7 @@ private slots:
             QVERIFY(form->isVisible());
             ran = true;
         });
-        program->controller().remaining = 0;
-        program->controller().timerTimer(Sender::Timer);
+        expire(*program);
         QVERIFY(ran);
     }
 
@@ -152,10 +164,7 @@ private slots:
         const qsizetype closedBefore = allClosed().size();
         auto closed = [&] { return allClosed().mid(closedBefore); };
         const qsizetype before = notifyCalls().size();
-        auto expire = [&] {
-            program->controller().remaining = 0;
-            program->controller().timerTimer(Sender::Timer);
-        };
+        auto expire = [&] { this->expire(*program); };
 
         // Read while its dialog is open: then its dialog closes.
         program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { QTRY_VERIFY(program->notifier().shownId() != 0); });
@@ -204,7 +213,7 @@ private slots:
         TMainForm* form = &program->window();
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         QTRY_COMPARE(inhibitors().size(), 1);
-        program->controller().remaining = 0; // the next tick of the window's timer is the expiry
+        clock.advance(program->controller().msLeft()); // the next tick of the window's timer is the expiry
         QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
         QCOMPARE(program->controller().remaining, -1);
     }
@@ -297,8 +306,7 @@ private slots:
         auto program = makeProgram(false);
         TMainForm* form = &program->window();
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
-        program->controller().remaining = 0;
-        program->controller().timerTimer(Sender::Timer);
+        expire(*program);
         settleBuses();
         QCOMPARE(program->controller().remaining, -1);
     }

@@ -17,6 +17,7 @@ public:
         bool popup = false;
         QString caption;
         QString note;
+        qint64 lateMs = 0;
     };
 
     QList<Play> plays;
@@ -26,16 +27,15 @@ public:
     QList<bool> pauses;
     int stopCount = 0;
     quint32 nextChannel = 100;
-    QTime now = QTime(13, 14, 15);
     // Runs inside PlaySoundFile.
     std::function<void(const Play&)> duringPlay;
     bool alarmOpen = false; // an alarm dialog shows
     int closedAlarms = 0;
 
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                          const QString& note) override
+    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption, const QString& note,
+                          qint64 lateMs) override
     {
-        plays.append({file, loop, popup, caption, note});
+        plays.append({file, loop, popup, caption, note, lateMs});
         alarmOpen = alarmOpen || popup;
         if (duringPlay)
             duringPlay(plays.last());
@@ -64,5 +64,4 @@ public:
         if (!pendingShutdowns.isEmpty())
             pendingShutdowns.takeFirst()(result);
     }
-    QTime currentTime() const override { return now; }
 };

@@ -22,6 +22,7 @@ public:
     bool repeat = false;
     bool timer = true;
     int timerStarts = 0; // each start begins a fresh period
+    int tickDelay = 0;   // the last delay asked for the next tick
     bool visible = true;
     int quietFocusCount = 0;
     int focusCount = 0;
@@ -54,6 +55,7 @@ public:
         if (enabled)
             ++timerStarts;
     }
+    void setTickDelay(int ms) override { tickDelay = ms; }
     bool windowVisible() const override { return visible; }
     void makeDisplayFocusedControl() override { ++quietFocusCount; }
     void focusDisplay() override { ++focusCount; }

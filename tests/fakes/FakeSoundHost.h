@@ -22,9 +22,11 @@ public:
 
     void showAudioError(const QString& text) override { audioErrors << text; }
     void showVersionErrorAndQuit(const QString& text) override { fatalErrors << text; }
-    void openAlarmDialog(const QString& content, std::function<void()> closed) override
+    qint64 alarmSinceMs = 0;
+    void openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed) override
     {
         alarms << content;
+        alarmSinceMs = sinceMs;
         closeOpenAlarm = std::move(closed);
         if (whileAlarmOpen)
             whileAlarmOpen();

@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "fakes/FakeClock.h"
 #include "common/AppPaths.h"
 #include "fakes/PulseServer.h"
 #include "settings/SoundSettings.h"
@@ -31,7 +32,10 @@ class TestAlarmOutput : public QObject
     int expire(const QString& alarmSound, const std::function<void()>& whileOpen)
     {
         auto audio = std::make_unique<SdlAudio>();
-        Program program(*audio);
+        FakeClock clock;
+        Program::Options settings;
+        settings.clock = &clock;
+        Program program(*audio, settings);
         if (!alarmSound.isNull())
             SoundAlarm = alarmSound;
         int dialogs = 0;
@@ -39,7 +43,9 @@ class TestAlarmOutput : public QObject
             ++dialogs;
             whileOpen();
         });
-        program.controller().remaining = 0;
+        if (!program.controller().start(1))
+            qFatal("no countdown");
+        clock.advance(1000);
         program.controller().timerTimer(Sender::Timer);
         return dialogs;
     }

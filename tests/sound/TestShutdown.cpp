@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "fakes/DBusMock.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeClock.h"
 #include "sound/Shutdown.h"
 
 #include <QCheckBox>
@@ -119,14 +120,17 @@ private slots:
         QVERIFY(useProgramFolder(dir));
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
         FakeAudioLibrary audio;
-        Program program(audio);
+        FakeClock clock;
+        Program::Options settings;
+        settings.clock = &clock;
+        Program program(audio, settings);
         TMainForm& form = program.window();
         int alarms = 0;
         program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { ++alarms; });
         form.findChild<QCheckBox*>("chkAlarmShutdown")->setChecked(true);
         form.findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         for (int i = 0; i < 16; ++i)
-            program.controller().timerTimer(Sender::Timer);
+            clock.advance(1000), program.controller().timerTimer(Sender::Timer);
         QTRY_COMPARE_WITH_TIMEOUT(powerOffs(), (QList<QVariantList>{{false}}), 10000);
         QTest::qWait(200); // an accepted request has answered by now; it must sound nothing
         QCOMPARE(alarms, 0);
@@ -145,17 +149,20 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(useProgramFolder(dir));
         FakeAudioLibrary audio;
-        Program program(audio);
+        FakeClock clock;
+        Program::Options settings;
+        settings.clock = &clock;
+        Program program(audio, settings);
         QStringList shown;
         program.alarmHost().setAlarmDialogRunnerForTesting(
             [&](QDialog& dialog) { shown << dialog.findChild<QLabel*>(QStringLiteral("lblContent"))->text(); });
         program.window().findChild<QCheckBox*>("chkAlarmShutdown")->setChecked(true);
         program.window().findChild<QRadioButton*>("grpQuickTimerItem0")->click();
-        QElapsedTimer clock;
-        clock.start();
+        QElapsedTimer waited;
+        waited.start();
         for (int i = 0; i < 15; ++i)
-            program.controller().timerTimer(Sender::Timer);
-        QVERIFY(clock.elapsed() < 1000); // the expiry did not wait for polkit
+            clock.advance(1000), program.controller().timerTimer(Sender::Timer);
+        QVERIFY(waited.elapsed() < 1000); // the expiry did not wait for polkit
         QVERIFY(shown.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 15000);
         QCOMPARE(shown[0],

@@ -79,7 +79,7 @@ public:
 
     void showAudioError(const QString& text) override { errors << text; }
     void showVersionErrorAndQuit(const QString& text) override { errors << text; }
-    void openAlarmDialog(const QString&, std::function<void()> closed) override
+    void openAlarmDialog(const QString&, qint64, std::function<void()> closed) override
     {
         ++dialogs;
         closed();
@@ -88,26 +88,42 @@ public:
 };
 
 // The countdown's outside effects as the program has them: sound through the player and the audio
-// library, the time of day from a clock that the test moves.
+// library.
 class PlayerServices : public ICountdownServices
 {
 public:
-    PlayerServices(SoundPlayer& player, const int& tick) : m_player(player), m_tick(tick) {}
+    explicit PlayerServices(SoundPlayer& player) : m_player(player) {}
 
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                          const QString& note) override
+    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption, const QString& note,
+                          qint64 lateMs) override
     {
-        return m_player.PlaySoundFile(file, loop, popup, caption, note);
+        return m_player.PlaySoundFile(file, loop, popup, caption, note, lateMs);
     }
     void closeAlarm() override { m_player.closeAlarm(); }
     void StopSound() override { m_player.StopSound(); }
     void PauseSound(bool paused) override { m_player.PauseSound(paused); }
     QString GetPlayStatus(quint32 channel) override { return m_player.GetPlayStatus(channel); }
     void ShutdownSystem(quint32, std::function<void(PowerOffResult)>) override {} // never asked for here
-    QTime currentTime() const override { return QTime(0, 0).addSecs(m_tick % kDay); }
 
 private:
     SoundPlayer& m_player;
+};
+
+// The clocks at the test's tick: one second each, from midnight. A click comes a moment after the
+// tick before.
+class TickClock : public ICountdownClock
+{
+public:
+    bool clicking = false;
+
+    explicit TickClock(const int& tick) : m_tick(tick) {}
+    qint64 steadyMs() const override { return qint64(m_tick) * 1000 - (clicking ? 999 : 0); }
+    QDateTime wallNow() const override
+    {
+        return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addMSecs(steadyMs());
+    }
+
+private:
     const int& m_tick;
 };
 
@@ -183,9 +199,10 @@ private slots:
         QuickHost host;
         TChannels channels;
         SoundPlayer player(audio, host, channels);
-        PlayerServices services(player, audio.tick);
+        PlayerServices services(player);
+        TickClock tickClock(audio.tick);
         FakeCountdownView view;
-        CountdownController controller(view, services, tasks, channels);
+        CountdownController controller(view, services, tickClock, tasks, channels);
         view.controller = &controller;
         player.InitAudio();
         controller.reset();
@@ -202,6 +219,7 @@ private slots:
             audio.tick = t;
             if (planned < plan.size() && plan[planned].start == t) {
                 const Countdown& c = plan[planned++];
+                tickClock.clicking = true;
                 controller.chkAlarmRepeatClick(c.repeat);
                 if (c.preset >= 0) {
                     view.quickTimer = c.preset;
@@ -210,6 +228,7 @@ private slots:
                     view.quickTask = c.task;
                     controller.lstQuickTaskClick(Sender::QuickTask);
                 }
+                tickClock.clicking = false;
             } else if (controller.remaining < 0 && t % 7 == 0) {
                 controller.btnTimerClearClick(Sender::TimerClear); // idle: clearing changes nothing
             }

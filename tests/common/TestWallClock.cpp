@@ -1,0 +1,91 @@
+#include "common/WallClock.h"
+#include "countdown/CountdownController.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeCountdownServices.h"
+#include "fakes/FakeCountdownView.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+// Countdowns to a time of day on the two daylight-saving nights of Europe/Berlin (the test runs in
+// that zone): the clock jumps from 02:00 to 03:00 on 29 March 2026 and from 03:00 back to 02:00 on
+// 25 October 2026.
+class TestWallClock : public QObject
+{
+    Q_OBJECT
+
+    static QDateTime local(int month, int day, int h, int m) { return QDateTime(QDate(2026, month, day), QTime(h, m)); }
+    static QDateTime utc(int month, int day, int h, int m)
+    {
+        return QDateTime(QDate(2026, month, day), QTime(h, m), Qt::UTC);
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin")); }
+
+    void nextLocalTime_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addRow("an ordinary night") << local(3, 20, 23, 0) << QTime(2, 30) << utc(3, 21, 1, 30);
+        QTest::addRow("in the gap: the first moment after it")
+            << local(3, 29, 1, 0) << QTime(2, 30) << utc(3, 29, 1, 0);
+        QTest::addRow("in the gap, from the evening before") << local(3, 28, 23, 0) << QTime(2, 30) << utc(3, 29, 1, 0);
+        QTest::addRow("after the gap") << local(3, 29, 1, 0) << QTime(3, 30) << utc(3, 29, 1, 30);
+        QTest::addRow("the repeated hour: its first time") << local(10, 25, 1, 0) << QTime(2, 15) << utc(10, 25, 0, 15);
+        QTest::addRow("after the repeated hour") << local(10, 25, 1, 0) << QTime(3, 15) << utc(10, 25, 2, 15);
+        QTest::addRow("tomorrow") << local(10, 25, 23, 0) << QTime(2, 15) << utc(10, 26, 1, 15);
+    }
+    void nextLocalTime()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, moment);
+        QCOMPARE(::nextLocalTime(time, now).toUTC(), moment);
+    }
+
+    void countdown_acrossTheChange_endsAtTheTrueLocalTime_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<bool>("untilTime");
+        QTest::addColumn<int>("minutes"); // the length, or the time of day as hours * 60 + minutes
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<int>("shownSeconds");
+        QTest::addRow("until 02:30 in the gap") << local(3, 29, 1, 0) << true << 150 << local(3, 29, 3, 0) << 3599;
+        QTest::addRow("until 02:15, repeated hour") << local(10, 25, 1, 0) << true << 135 << utc(10, 25, 0, 15) << 4499;
+        QTest::addRow("an hour across spring") << local(3, 29, 1, 30) << false << 60 << local(3, 29, 3, 30) << 3599;
+        QTest::addRow("an hour across autumn") << utc(10, 24, 23, 30) << false << 60 << utc(10, 25, 0, 30) << 3599;
+    }
+    void countdown_acrossTheChange_endsAtTheTrueLocalTime()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(bool, untilTime);
+        QFETCH(int, minutes);
+        QFETCH(QDateTime, end);
+        QFETCH(int, shownSeconds);
+        TQuickTaskList tasks;
+        TChannels channels;
+        FakeCountdownView view;
+        FakeCountdownServices services;
+        FakeClock clock;
+        clock.setWall(start.toLocalTime());
+        CountdownController c(view, services, clock, tasks, channels);
+        view.controller = &c;
+        c.reset();
+        if (untilTime)
+            QVERIFY(c.startUntil(QTime(minutes / 60, minutes % 60)));
+        else
+            QVERIFY(c.start(minutes * 60));
+        QCOMPARE(c.endTime().toUTC(), end.toUTC());
+        QCOMPARE(c.secondsLeft(), shownSeconds);
+        clock.advance((qint64(shownSeconds) + 1) * 1000);
+        c.timerTimer(Sender::Timer);
+        QCOMPARE(services.plays.size(), 2);
+        QVERIFY(services.plays.last().popup);
+        QCOMPARE(clock.wall.toUTC(), end.toUTC());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWallClock)
+#include "TestWallClock.moc"
