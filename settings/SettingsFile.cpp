@@ -75,13 +75,18 @@ QString besideProgram()
 
 QString inUserConfig()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/brevimo/") + AppName + QStringLiteral(".ini");
+    return userConfigFolder() + AppName + QStringLiteral(".ini");
 }
 
 } // namespace
+
+QString userConfigFolder()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/brevimo/");
+}
 
 QString settingsFileName()
 {
@@ -189,8 +194,8 @@ void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
     QStringList values = ini.sectionValues(kTasks);
     if (values.isEmpty()) {
         const QString pattern = QStringLiteral("%1|%2|%3|%4|%5|%6|%7");
-        values << pattern.arg(gnugettext::gettext("Take a Nap"), QStringLiteral("3600"), QString(),
-                              QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0"))
+        values << pattern.arg(gnugettext::gettext("Take a Nap"), QStringLiteral("3600"), QString(), QStringLiteral("0"),
+                              QStringLiteral("0"), QString(), QStringLiteral("0"))
                << pattern.arg(gnugettext::gettext("Cooking Rice"), QStringLiteral("1080"), QString(),
                               QStringLiteral("-1"), QStringLiteral("-1"), QString(), QStringLiteral("0"));
     }

@@ -23,6 +23,10 @@ QString settingsFileName();
 // user's configuration folder (which may be missing). Creates nothing.
 QString settingsFileToRead();
 
+// The program's folder among the user's configuration: $XDG_CONFIG_HOME/brevimo/, by default
+// ~/.config/brevimo/, with a trailing separator. Creates nothing.
+QString userConfigFolder();
+
 // Whether the current user can create files in folder (tried, not guessed from permission bits).
 bool folderWritable(const QString& folder);
 

@@ -1,7 +1,7 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
-#include "fakes/AsNobody.h"
 #include "fakes/Files.h"
+#include "fakes/ReadOnly.h"
 #include "fakes/Tasks.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <optional>
 
 Q_DECLARE_METATYPE(TQuickTaskList)
 
@@ -30,29 +28,6 @@ QString describe(const TQuickTaskList& tasks)
 }
 
 const QString kBuiltIn = QStringLiteral("Take a Nap|3600||0|0||0\nCooking Rice|1080||-1|-1||0");
-
-// Makes a folder read-only for the length of a scope, as nobody sees it (see AsNobody), who may still
-// read and pass.
-class ReadOnly
-{
-public:
-    explicit ReadOnly(const QString& folder) : m_folder(folder)
-    {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                          QFileDevice::ExeOther);
-        m_nobody.emplace();
-    }
-    ~ReadOnly()
-    {
-        m_nobody.reset(); // the owner gives the write permission back
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
-    }
-
-private:
-    QString m_folder;
-    std::optional<AsNobody> m_nobody;
-};
 
 } // namespace
 
@@ -77,7 +52,8 @@ private slots:
     void initTestCase()
     {
         // Others must be able to pass through to the fixtures (see ReadOnly).
-        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(),
+                              QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
     void init()
     {
@@ -117,10 +93,14 @@ private slots:
         QTest::addRow("names in any case, quotes removed")
             << QByteArray("[sOUND]\nSTART = \"my bell.mp3\" \nplaybg=TRUE\n[TASKS]\ntask_0 = 'Nap'|5\n")
             << "my bell.mp3" << true << "'Nap'|5||0|0||0";
-        QTest::addRow("PlayBG yes keeps false") << sound + "PlayBG=yes\n" << "bell.mp3" << false << kBuiltIn;
-        QTest::addRow("PlayBG 1") << sound + "PlayBG=1\n" << "bell.mp3" << true << kBuiltIn;
-        QTest::addRow("PlayBG -1") << sound + "PlayBG=-1\n" << "bell.mp3" << true << kBuiltIn;
-        QTest::addRow("PlayBG 0") << sound + "PlayBG=0\n" << "bell.mp3" << false << kBuiltIn;
+        QTest::addRow("PlayBG yes keeps false") << sound + "PlayBG=yes\n"
+                                                << "bell.mp3" << false << kBuiltIn;
+        QTest::addRow("PlayBG 1") << sound + "PlayBG=1\n"
+                                  << "bell.mp3" << true << kBuiltIn;
+        QTest::addRow("PlayBG -1") << sound + "PlayBG=-1\n"
+                                   << "bell.mp3" << true << kBuiltIn;
+        QTest::addRow("PlayBG 0") << sound + "PlayBG=0\n"
+                                  << "bell.mp3" << false << kBuiltIn;
         QTest::addRow("two fields") << QByteArray("[Tasks]\nTask_0=Nap|600\n") << "start.wav" << false
                                     << "Nap|600||0|0||0";
         QTest::addRow("all seven, more ignored")
@@ -180,8 +160,9 @@ private slots:
     {
         loadSettings();
         settings::SaveINI(tasks);
-        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
-                                       "[Tasks]\nTask_0=Cooking Rice|1080||-1|-1||0\nTask_1=Take a Nap|3600||0|0||0\n"));
+        QCOMPARE(readIni(),
+                 QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
+                            "[Tasks]\nTask_0=Cooking Rice|1080||-1|-1||0\nTask_1=Take a Nap|3600||0|0||0\n"));
         QCOMPARE(tasks[0].Caption, QStringLiteral("Cooking Rice")); // sorted in memory too
     }
 
@@ -206,8 +187,8 @@ private slots:
         const QList<int> moved = settings::SaveINI(tasks, {0, 1, 3});
         QCOMPARE(moved, (QList<int>{2, 0, -1, 1}));
         QCOMPARE(describe(tasks), QStringLiteral("Banana|2||0|0||0\nbanana|4||0|0||0\ncherry|1||0|0||0"));
-        QVERIFY(readIni().endsWith(
-            "[Tasks]\nTask_0=Banana|2||0|0||0\nTask_1=banana|4||0|0||0\nTask_2=cherry|1||0|0||0\n"));
+        QVERIFY(
+            readIni().endsWith("[Tasks]\nTask_0=Banana|2||0|0||0\nTask_1=banana|4||0|0||0\nTask_2=cherry|1||0|0||0\n"));
     }
 
     void twoTasksSections_bothRead_bothReplacedBySave()
@@ -227,7 +208,8 @@ private slots:
 
     void saveThenLoad_givesTheSameTasks_evenForTextsTheFormatCannotCarry()
     {
-        tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false, true},
+        tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false,
+                  true},
                  {QStringLiteral("Banana"), 86400, QString(), QString(), false, true, false},
                  {QStringLiteral("apple"), 0, QString(), QString(), false, false, false},
                  {QStringLiteral("pipe|and\nbreak"), 5, QStringLiteral("x|y"), QString(), false, false, false}};
@@ -349,15 +331,18 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
-        QTest::addRow("replace in place") << QByteArray("[S]\na=1\nK = old\nb=2\n") << "s" << "new"
-                                          << QByteArray("[S]\na=1\nK=new\nb=2\n");
-        QTest::addRow("append to section, before blank lines") << QByteArray("[S]\na=1\n\n[T]\n") << "S" << "new"
-                                                                << QByteArray("[S]\na=1\nk=new\n\n[T]\n");
-        QTest::addRow("append section") << QByteArray("x\n[T]\n") << "S" << "new" << QByteArray("x\n[T]\n[S]\nk=new\n");
-        QTest::addRow("empty file") << QByteArray() << "S" << "new" << QByteArray("[S]\nk=new\n");
-        QTest::addRow("no final newline") << QByteArray("[S]\na=1") << "S" << "new" << QByteArray("[S]\na=1\nk=new");
-        QTest::addRow("line breaks never reach the file") << QByteArray("[S]\n") << "S" << "a\nb\r\nc"
-                                                           << QByteArray("[S]\nk=a b  c\n");
+        QTest::addRow("replace in place") << QByteArray("[S]\na=1\nK = old\nb=2\n") << "s"
+                                          << "new" << QByteArray("[S]\na=1\nK=new\nb=2\n");
+        QTest::addRow("append to section, before blank lines") << QByteArray("[S]\na=1\n\n[T]\n") << "S"
+                                                               << "new" << QByteArray("[S]\na=1\nk=new\n\n[T]\n");
+        QTest::addRow("append section") << QByteArray("x\n[T]\n") << "S"
+                                        << "new" << QByteArray("x\n[T]\n[S]\nk=new\n");
+        QTest::addRow("empty file") << QByteArray() << "S"
+                                    << "new" << QByteArray("[S]\nk=new\n");
+        QTest::addRow("no final newline") << QByteArray("[S]\na=1") << "S"
+                                          << "new" << QByteArray("[S]\na=1\nk=new");
+        QTest::addRow("line breaks never reach the file") << QByteArray("[S]\n") << "S"
+                                                          << "a\nb\r\nc" << QByteArray("[S]\nk=a b  c\n");
     }
     void iniWrites()
     {

@@ -1,0 +1,422 @@
+#include "common/AppPaths.h"
+#include "countdown/CountdownRecord.h"
+#include "fakes/Files.h"
+#include "fakes/ReadOnly.h"
+#include "settings/StateFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(CountdownRecords)
+
+namespace {
+
+using Kind = CountdownRecord::Kind;
+using State = CountdownRecord::State;
+
+qint64 utc(const char* iso)
+{
+    const QDateTime moment = QDateTime::fromString(QLatin1String(iso), Qt::ISODateWithMs);
+    Q_ASSERT(moment.isValid() && moment.timeSpec() == Qt::UTC);
+    return moment.toMSecsSinceEpoch();
+}
+
+CountdownRecord record(Kind kind, State state, int length, const QString& title = QString())
+{
+    CountdownRecord r;
+    r.kind = kind;
+    r.state = state;
+    r.length = length;
+    r.title = title;
+    r.dueUtcMs = utc("2025-06-01T14:35:00.000Z");
+    return r;
+}
+
+// A countdown of the format as a user would find it in the file, every field present and sound.
+QJsonObject soundCountdown()
+{
+    return QJsonObject{
+        {"kind", "command"},
+        {"state", "counting"},
+        {"length", 300},
+        {"title", "Tea"},
+        {"preset", -1},
+        {"repeat", false},
+        {"shutdown", false},
+        {"wallClock", false},
+        {"due", "2025-06-01T14:35:00.000Z"},
+        {"heldMs", 0},
+        {"alarm", false},
+        {"alarmCaption", ""},
+        {"alarmDue", "1970-01-01T00:00:00.000Z"},
+    };
+}
+
+QJsonObject stateWith(const QJsonArray& countdowns)
+{
+    return QJsonObject{{"format", "brevimo-state"}, {"version", 1}, {"countdowns", countdowns}};
+}
+
+QByteArray bytesOf(const QJsonObject& root)
+{
+    return QJsonDocument(root).toJson();
+}
+
+// The sound file with one field of its one countdown set to value (removed when value is undefined).
+QByteArray countdownWith(const char* key, const QJsonValue& value)
+{
+    QJsonObject countdown = soundCountdown();
+    if (value.isUndefined())
+        countdown.remove(QLatin1String(key));
+    else
+        countdown.insert(QLatin1String(key), value);
+    return bytesOf(stateWith({countdown}));
+}
+
+// The sound file with one top-level field set to value (removed when value is undefined).
+QByteArray rootWith(const char* key, const QJsonValue& value)
+{
+    QJsonObject root = stateWith({soundCountdown()});
+    if (value.isUndefined())
+        root.remove(QLatin1String(key));
+    else
+        root.insert(QLatin1String(key), value);
+    return bytesOf(root);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+// The state file: what a restart takes up, in real files in a temporary folder.
+class TestStateFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString statePath() const { return dir.path() + QStringLiteral("/brevimo.state"); }
+    QString config() const { return dir.path() + QStringLiteral("/config"); }
+    QString configState() const { return config() + QStringLiteral("/brevimo/brevimo.state"); }
+
+private slots:
+    void initTestCase()
+    {
+        // Others must be able to pass through to the fixtures (see ReadOnly).
+        QFile::setPermissions(dir.path(),
+                              QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    void init()
+    {
+        AppPath = dir.path() + QLatin1Char('/');
+        AppName = QStringLiteral("brevimo");
+        qputenv("XDG_CONFIG_HOME", config().toUtf8());
+        // Whatever a failed test left, so that the next one starts from an empty folder.
+        for (const QString& name : filesIn(dir.path())) {
+            const QString path = dir.filePath(name);
+            QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        }
+    }
+
+    void missingFile_givesNoCountdowns_andWritesNothing()
+    {
+        QString problem = QStringLiteral("stale");
+        const auto loaded = settings::loadState(&problem);
+        QVERIFY(loaded.has_value());
+        QVERIFY(loaded->isEmpty());
+        QVERIFY(problem.isEmpty());
+        QCOMPARE(filesIn(dir.path()), QStringList());
+    }
+
+    void saveThenLoad_givesTheSameCountdowns_data()
+    {
+        QTest::addColumn<CountdownRecords>("records");
+
+        QTest::addRow("none") << CountdownRecords{};
+        QTest::addRow("track") << CountdownRecords{record(Kind::Track, State::Counting, 1500)};
+        CountdownRecord preset = record(Kind::Preset, State::Counting, 5400);
+        preset.preset = 9;
+        QTest::addRow("preset") << CountdownRecords{preset};
+        CountdownRecord paused = record(Kind::Task, State::Paused, 1080, QStringLiteral("Cooking Rice"));
+        paused.dueUtcMs = 0;
+        paused.heldMs = 754321;
+        QTest::addRow("task, paused") << CountdownRecords{paused};
+        CountdownRecord ended = record(Kind::Command, State::Ended, 15, QStringLiteral("Tea"));
+        ended.alarm = true;
+        ended.alarmCaption = QStringLiteral("Tea");
+        ended.alarmDueUtcMs = utc("2025-06-01T14:35:00.123Z");
+        QTest::addRow("ended, alarm showing") << CountdownRecords{ended};
+        CountdownRecord until = record(Kind::Command, State::Counting, 7200, QStringLiteral("Bed"));
+        until.wallClock = true;
+        until.repeat = true;
+        until.shutdown = true;
+        until.dueUtcMs = utc("2025-03-30T01:30:00.000Z");
+        QTest::addRow("wall clock, both options") << CountdownRecords{until};
+        const QString odd = QStringLiteral("\"quoted\" \\ / {}[],: \u00FC\u00DF \u8336 \U0001F375 tab\there\nline\x01");
+        CountdownRecord titled = record(Kind::Command, State::Counting, 60, odd);
+        titled.alarmCaption = odd;
+        QTest::addRow("odd characters") << CountdownRecords{titled};
+        CountdownRecord longest = record(Kind::Task, State::Paused, std::numeric_limits<int>::max());
+        longest.heldMs = qint64(std::numeric_limits<int>::max()) * 1000;
+        longest.dueUtcMs = utc("9999-12-31T23:59:59.999Z");
+        QTest::addRow("the largest values") << CountdownRecords{longest};
+        QTest::addRow("two") << CountdownRecords{paused, titled};
+    }
+    void saveThenLoad_givesTheSameCountdowns()
+    {
+        QFETCH(CountdownRecords, records);
+        // Over an older state, which the save replaces whole.
+        QVERIFY(settings::saveState({record(Kind::Track, State::Counting, 60), record(Kind::Track, State::Paused, 1)}));
+        QString error = QStringLiteral("stale");
+        QVERIFY(settings::saveState(records, &error));
+        QVERIFY(error.isEmpty());
+        QString problem = QStringLiteral("stale");
+        const auto loaded = settings::loadState(&problem);
+        QVERIFY2(loaded.has_value(), qPrintable(problem));
+        QVERIFY(problem.isEmpty());
+        QVERIFY2(*loaded == records, settings::formatState(*loaded).constData());
+        QCOMPARE(filesIn(dir.path()), QStringList{"brevimo.state"}); // no temporary file left
+    }
+
+    // The format is read by people and by later versions: it is pinned here both ways.
+    void format_isVersionedJson_withReadableFields()
+    {
+        CountdownRecord paused = record(Kind::Task, State::Paused, 1080, QStringLiteral("Cooking Rice"));
+        paused.heldMs = 754321;
+        paused.repeat = true;
+        QVERIFY(settings::saveState({paused}));
+        const QJsonObject root = QJsonDocument::fromJson(readFile(statePath())).object();
+        QCOMPARE(root.value("format").toString(), QStringLiteral("brevimo-state"));
+        QCOMPARE(root.value("version").toInteger(), 1);
+        const QJsonArray countdowns = root.value("countdowns").toArray();
+        QCOMPARE(countdowns.size(), 1);
+        const QJsonObject expected{
+            {"kind", "task"},
+            {"state", "paused"},
+            {"length", 1080},
+            {"title", "Cooking Rice"},
+            {"preset", -1},
+            {"repeat", true},
+            {"shutdown", false},
+            {"wallClock", false},
+            {"due", "2025-06-01T14:35:00.000Z"},
+            {"heldMs", 754321},
+            {"alarm", false},
+            {"alarmCaption", ""},
+            {"alarmDue", "1970-01-01T00:00:00.000Z"},
+        };
+        QCOMPARE(countdowns.at(0).toObject(), expected);
+        QVERIFY(readFile(statePath()).contains("\n    ")); // indented, one field a line
+
+        // Written by hand, in another order, with a key of a later minor change and a moment in seconds.
+        QVERIFY(writeFile(statePath(), R"({"countdowns": [{"alarmDue": "2025-06-01T14:35:07Z", "alarm": true,
+            "alarmCaption": "Nap", "heldMs": 0, "due": "2025-06-01T14:35:07Z", "wallClock": false,
+            "shutdown": true, "repeat": false, "preset": 3, "title": "", "length": 300, "state": "ended",
+            "kind": "preset", "colour": "red"}], "version": 1, "format": "brevimo-state"})"));
+        const auto loaded = settings::loadState();
+        QVERIFY(loaded.has_value());
+        CountdownRecord ended = record(Kind::Preset, State::Ended, 300);
+        ended.preset = 3;
+        ended.shutdown = true;
+        ended.dueUtcMs = ended.alarmDueUtcMs = utc("2025-06-01T14:35:07.000Z");
+        ended.alarm = true;
+        ended.alarmCaption = QStringLiteral("Nap");
+        QVERIFY2(*loaded == CountdownRecords{ended}, settings::formatState(*loaded).constData());
+    }
+
+    void location_besideProgram_elseUserConfig_neverTheSettingsFile()
+    {
+        const QString ini = dir.path() + QStringLiteral("/brevimo.ini");
+        const CountdownRecords records{record(Kind::Track, State::Counting, 600)};
+        QCOMPARE(settings::stateFileName(), statePath()); // a portable copy
+        QVERIFY(settings::saveState(records));
+        QVERIFY(QFile::exists(statePath()));
+        QVERIFY(!QFile::exists(ini));
+        QVERIFY(QFile::remove(statePath()));
+
+        QVERIFY(QDir().mkpath(config()));
+        QFile::setPermissions(config(), QFileDevice::Permissions(0x7777));
+        // A shared settings file beside an installed program does not draw the state there.
+        QVERIFY(writeFile(ini, "[Tasks]\nTask_0=Shared|1\n"));
+        QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOther);
+        {
+            const ReadOnly appFolder(dir.path());
+            QCOMPARE(settings::stateFileName(), configState());
+            QString error;
+            QVERIFY2(settings::saveState(records, &error), qPrintable(error)); // creates the folder
+            const auto loaded = settings::loadState();
+            QVERIFY(loaded.has_value());
+            QVERIFY(*loaded == records);
+        }
+        QVERIFY(QFile::exists(configState()));
+        QVERIFY(!QFile::exists(statePath()));
+        QCOMPARE(readFile(ini), QByteArray("[Tasks]\nTask_0=Shared|1\n"));
+        QCOMPARE(filesIn(config() + QStringLiteral("/brevimo")), QStringList{"brevimo.state"});
+        QVERIFY(QFile::remove(ini));
+    }
+
+    void brokenFile_isRefused_andLeftAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray sound = bytesOf(stateWith({soundCountdown()}));
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::addRow("empty") << QByteArray() << "the file is empty";
+        QTest::addRow("blank") << QByteArray(" \n\t\n") << "the file is empty";
+        QTest::addRow("garbage") << QByteArray::fromHex("00ff5b013d0a7f5d5d3d7c7c7c00") << "not JSON (";
+        QTest::addRow("truncated") << sound.left(sound.size() / 2) << "not JSON (";
+        QTest::addRow("garbage after") << sound + "}"
+                                       << "not JSON (";
+        QTest::addRow("an INI file") << QByteArray("[Sound]\nStart=bell.wav\n") << "not JSON (";
+        QTest::addRow("a list") << QByteArray("[{\"format\": \"brevimo-state\"}]") << "not a Brevimo state file";
+        QTest::addRow("another program's") << rootWith("format", "other-timer") << "not a Brevimo state file";
+        QTest::addRow("no format name") << rootWith("format", none) << "not a Brevimo state file";
+        QTest::addRow("future version") << rootWith("version", 2)
+                                        << "format version 2, where this Brevimo reads version 1";
+        QTest::addRow("version 0") << rootWith("version", 0) << "format version 0";
+        QTest::addRow("version as text") << rootWith("version", "1") << "no format version";
+        QTest::addRow("version 1.5") << rootWith("version", 1.5) << "no format version";
+        QTest::addRow("no version") << rootWith("version", none) << "no format version";
+        QTest::addRow("no countdowns") << rootWith("countdowns", none) << "\"countdowns\" is missing or not a list";
+        QTest::addRow("countdowns an object")
+            << rootWith("countdowns", soundCountdown()) << "\"countdowns\" is missing or not a list";
+        QTest::addRow("countdown a number") << bytesOf(stateWith({5})) << "countdown 1: not an object";
+        QTest::addRow("unknown kind") << countdownWith("kind", "alarmclock")
+                                      << "countdown 1: \"kind\" is not one of track, preset, task, command";
+        QTest::addRow("kind in capitals") << countdownWith("kind", "Command") << "countdown 1: \"kind\" is not one";
+        QTest::addRow("unknown state") << countdownWith("state", "running") << "countdown 1: \"state\" is not one";
+        QTest::addRow("negative length") << countdownWith("length", -5) << "countdown 1: \"length\" is negative";
+        QTest::addRow("length as text") << countdownWith("length", "300") << "countdown 1: \"length\" is missing or";
+        QTest::addRow("length 2.5") << countdownWith("length", 2.5) << "countdown 1: \"length\" is missing or";
+        QTest::addRow("length beyond int") << countdownWith("length", 1e12) << "countdown 1: \"length\" is missing or";
+        QTest::addRow("no length") << countdownWith("length", none) << "countdown 1: \"length\" is missing or";
+        QTest::addRow("title a number") << countdownWith("title", 5) << "countdown 1: \"title\" is missing or";
+        QTest::addRow("repeat as text") << countdownWith("repeat", "true") << "countdown 1: \"repeat\" is missing";
+        QTest::addRow("alarm as 1") << countdownWith("alarm", 1) << "countdown 1: \"alarm\" is missing";
+        QTest::addRow("preset below -1") << countdownWith("preset", -2) << "countdown 1: \"preset\" is out of range";
+        QTest::addRow("negative held") << countdownWith("heldMs", -1) << "countdown 1: \"heldMs\" is out of range";
+        QTest::addRow("held beyond the longest")
+            << countdownWith("heldMs", 3e12) << "countdown 1: \"heldMs\" is out of range";
+        QTest::addRow("due as a number") << countdownWith("due", 1748788500000.0) << "countdown 1: \"due\" is missing";
+        QTest::addRow("due in local time")
+            << countdownWith("due", "2025-06-01T14:35:00.000") << "countdown 1: \"due\" is missing";
+        QTest::addRow("due with an offset")
+            << countdownWith("due", "2025-06-01T14:35:00+02:00") << "countdown 1: \"due\" is missing";
+        QTest::addRow("due in month 13") << countdownWith("due", "2025-13-01T14:35:00.000Z")
+                                         << "countdown 1: \"due\" is missing";
+        QTest::addRow("due in year 1") << countdownWith("due", "0001-01-01T00:00:00.000Z")
+                                       << "countdown 1: \"due\" is out of range";
+        QTest::addRow("due before the epoch")
+            << countdownWith("due", "1969-12-31T23:59:59.999Z") << "countdown 1: \"due\" is out of range";
+        QTest::addRow("due in year 275760")
+            << countdownWith("due", "+275760-09-13T00:00:00.000Z") << "countdown 1: \"due\" is missing";
+        QTest::addRow("alarm due as null")
+            << countdownWith("alarmDue", QJsonValue::Null) << "countdown 1: \"alarmDue\" is missing";
+        QJsonObject badPreset = soundCountdown();
+        badPreset.insert("kind", "preset");
+        QTest::addRow("preset without index")
+            << bytesOf(stateWith({badPreset})) << "countdown 1: \"preset\" is out of range";
+        QJsonObject second = soundCountdown();
+        second.insert("length", -1);
+        QTest::addRow("second one bad") << bytesOf(stateWith({soundCountdown(), second}))
+                                        << "countdown 2: \"length\" is negative";
+        QByteArray large = sound;
+        large.insert(1, QByteArray(1024 * 1024, ' '));
+        QTest::addRow("larger than a MiB") << large << "larger than 1048576 bytes";
+    }
+    void brokenFile_isRefused_andLeftAsItIs()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QVERIFY(writeFile(statePath(), content));
+        QString problem;
+        QCOMPARE(settings::loadState(&problem), std::nullopt);
+        QVERIFY2(
+            problem.startsWith(QStringLiteral("state file ") + statePath() + QStringLiteral(" ignored: ") + reason),
+            qPrintable(problem));
+        QVERIFY(!problem.contains(QLatin1Char('\n')));
+        QCOMPARE(readFile(statePath()), content);
+        QCOMPARE(filesIn(dir.path()), QStringList{"brevimo.state"});
+    }
+
+    void soundFile_loads()
+    {
+        // The base of the broken inputs above is itself sound, so that each row tests its one fault.
+        QVERIFY(writeFile(statePath(), bytesOf(stateWith({soundCountdown(), soundCountdown()}))));
+        QString problem;
+        const auto loaded = settings::loadState(&problem);
+        QVERIFY2(loaded.has_value(), qPrintable(problem));
+        QCOMPARE(loaded->size(), 2);
+        QVERIFY(loaded->at(0) == record(Kind::Command, State::Counting, 300, QStringLiteral("Tea")));
+    }
+
+    void folderInsteadOfFile_isRefused()
+    {
+        QVERIFY(QDir().mkpath(statePath()));
+        QString problem;
+        QCOMPARE(settings::loadState(&problem), std::nullopt);
+        QCOMPARE(problem, QStringLiteral("state file ") + statePath() + QStringLiteral(" ignored: not a regular file"));
+    }
+
+    void failedSave_leavesThePreviousStateWhole_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        // An installed copy whose state folder has become read-only.
+        QTest::addRow("read-only folder") << "read-only";
+        QTest::addRow("a folder in the file's place") << "folder";
+        QTest::addRow("a countdown a load would refuse") << "refused";
+    }
+    void failedSave_leavesThePreviousStateWhole()
+    {
+        QFETCH(QString, obstacle);
+        const QByteArray previous =
+            settings::formatState({record(Kind::Task, State::Paused, 1080, QStringLiteral("Rice"))});
+        CountdownRecords records{record(Kind::Track, State::Counting, 60)};
+        QString file = statePath();
+        QString kept = file; // where the previous state lies
+        if (obstacle == QStringLiteral("read-only")) {
+            file = kept = configState();
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        } else if (obstacle == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkpath(file));
+            kept = file + QStringLiteral("/inside");
+        } else {
+            records.append(record(Kind::Track, State::Counting, -1));
+        }
+        QVERIFY(writeFile(kept, previous));
+        const QString folder = QFileInfo(file).absolutePath();
+        const QStringList before = filesIn(folder);
+
+        QString error;
+        bool saved = true;
+        if (obstacle == QStringLiteral("read-only")) {
+            const ReadOnly appFolder(dir.path());
+            const ReadOnly stateFolder(folder);
+            saved = settings::saveState(records, &error);
+        } else {
+            saved = settings::saveState(records, &error);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.startsWith(QStringLiteral("Unable to write to ") + file + QStringLiteral(": ")),
+                 qPrintable(error));
+        QVERIFY(!error.contains(QLatin1Char('\n')));
+        QCOMPARE(filesIn(folder), before); // no temporary file left
+        QCOMPARE(readFile(kept), previous);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStateFile)
+#include "TestStateFile.moc"
