@@ -1,9 +1,13 @@
 #include "app/Program.h"
 
 #include "app/Application.h"
+#include "common/AppPaths.h"
+#include "settings/StateFile.h"
+
+#include <cstdio>
 
 Program::Program(IAudioLibrary& audio, Options options)
-    : m_alarmHost(m_window, m_notifier), m_player(audio, m_alarmHost, channels), m_services(m_player),
+    : m_alarmHost(m_window, m_notifier), m_player(audio, m_alarmHost, channels), m_services(m_player, m_notifier),
       m_view(m_window),
       m_controller(m_view, m_services, options.clock ? *options.clock : m_systemClock, QuickTaskList, channels),
       m_taskHost(QuickTaskList, m_window, m_controller),
@@ -43,6 +47,35 @@ void Program::create(const Options& options)
 void Program::startAudio()
 {
     TMainForm::runHandler([this] { m_player.InitAudio(); });
+}
+
+void Program::restoreState()
+{
+    QString problem;
+    const std::optional<CountdownRecords> records = settings::loadState(&problem);
+    if (!records)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(AppName.isEmpty() ? QStringLiteral("brevimo") : AppName),
+                     qPrintable(problem));
+    else
+        TMainForm::runHandler([this, &records] { m_controller.restore(*records); });
+    keepState();
+}
+
+void Program::keepState()
+{
+    if (m_keepingState)
+        return;
+    m_keepingState = true;
+    QObject::connect(&m_controller, &CountdownController::recordsChanged, &m_window, [this] { saveState(); });
+    saveState();
+}
+
+void Program::saveState()
+{
+    QString error;
+    if (!settings::saveState(m_controller.records(), &error))
+        std::fprintf(stderr, "%s: %s\n", qPrintable(AppName.isEmpty() ? QStringLiteral("brevimo") : AppName),
+                     qPrintable(error));
 }
 
 void Program::FormDestroy()

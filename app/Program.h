@@ -36,6 +36,12 @@ public:
 
     // Opens audio output; reports what fails over the window.
     void startAudio();
+    // Takes up the countdown that the state file holds (a start without a command); a broken file is
+    // reported on stderr and left alone. From then on every change of state is written to it.
+    void restoreState();
+    // Writes every change of state to the state file from now on, without reading it (a start with a
+    // command, whose countdown replaces what was there).
+    void keepState();
 
     TMainForm& window() { return m_window; }
     CountdownController& controller() { return m_controller; }
@@ -56,6 +62,7 @@ private:
     void create(const Options& options);
     // The window is closing or the program ends: sounds stop, nothing is saved.
     void FormDestroy();
+    void saveState();
 
     SystemClock m_systemClock;
     TMainForm m_window;
@@ -69,4 +76,5 @@ private:
     TaskListHost m_taskHost;
     DesktopSync m_desktop;
     bool m_destroyed = false;
+    bool m_keepingState = false;
 };

@@ -1,9 +1,20 @@
 #include "app/SystemServices.h"
 
+#include "desktop/Notifier.h"
 #include "sound/Shutdown.h"
 #include "sound/SoundPlayer.h"
 
-SystemServices::SystemServices(SoundPlayer& player) : m_player(player), m_powerOff(&::ShutdownSystem) {}
+#include <QGuiApplication>
+
+SystemServices::SystemServices(SoundPlayer& player, TNotifier& notifier)
+    : m_player(player), m_notifier(notifier), m_powerOff(&::ShutdownSystem)
+{
+}
+
+void SystemServices::notify(const QString& text)
+{
+    m_notifier.notify(QGuiApplication::applicationDisplayName(), text);
+}
 
 quint32 SystemServices::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
                                       const QString& note, qint64 lateMs)
@@ -35,4 +46,3 @@ void SystemServices::ShutdownSystem(quint32 flags, std::function<void(PowerOffRe
 {
     m_powerOff(flags, std::move(done));
 }
-

@@ -70,6 +70,11 @@ int runProgram(int argc, char** argv, const control::Command& command)
     afterFirstPaint(program.window(), [&program, &service, command] {
         setWindowIcon();
         program.startAudio();
+        // A command's countdown replaces whatever the last run left.
+        if (command.action == control::Command::Action::Show)
+            program.restoreState();
+        else
+            program.keepState();
         service.apply(command);
     });
     return app.exec();

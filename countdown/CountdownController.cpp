@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <limits>
+
 namespace {
 
 QString refusalNote(PowerOffResult result)
@@ -91,6 +93,8 @@ void CountdownController::playAlarm(const Alarm& alarm, const QString& note, qin
     // Shown before the dialog opens: whoever looks while it opens sees the alarm.
     if (alarm.popup && !m_alarmShowing) {
         m_alarmShowing = true;
+        m_alarmCaption = alarm.caption;
+        m_alarmDue = m_clock.wallNow().addMSecs(-qMax<qint64>(0, lateMs));
         announce();
     }
     QString lines = note;
@@ -598,4 +602,139 @@ void CountdownController::announce()
 {
     showChoices();
     emit changed();
+    const QList<qint64> key = {qint64(m_generation), m_paused,           m_alarmShowing, countdownActive(),
+                               m_options.repeat,     m_options.shutdown, TaskIndex,      qint64(m_kind)};
+    if (key != m_recordKey) {
+        m_recordKey = key;
+        emit recordsChanged();
+    }
+}
+
+CountdownRecords CountdownController::records() const
+{
+    CountdownRecord record;
+    if (countdownActive()) {
+        switch (m_kind) {
+        case Kind::Task:
+            record.kind = CountdownRecord::Kind::Task;
+            break;
+        case Kind::Preset:
+            record.kind = CountdownRecord::Kind::Preset;
+            break;
+        case Kind::Track:
+            record.kind = CountdownRecord::Kind::Track;
+            break;
+        case Kind::Command:
+        case Kind::None:
+            record.kind = CountdownRecord::Kind::Command;
+            break;
+        }
+        record.state = m_paused ? CountdownRecord::State::Paused : CountdownRecord::State::Counting;
+        record.length = m_length;
+        record.title = title();
+        record.preset = m_kind == Kind::Preset ? m_preset : -1;
+        record.repeat = m_options.repeat;
+        record.shutdown = m_options.shutdown;
+        record.wallClock = m_wallDue.isValid();
+        const QDateTime due = m_wallDue.isValid() ? m_wallDue : m_clock.wallNow().addMSecs(msLeft());
+        record.dueUtcMs = m_paused ? 0 : due.toMSecsSinceEpoch();
+        record.heldMs = m_paused ? m_heldMs : 0;
+    } else if (m_alarmShowing) {
+        record.state = CountdownRecord::State::Ended;
+    } else {
+        return {};
+    }
+    if (m_alarmShowing) {
+        record.alarm = true;
+        record.alarmCaption = m_alarmCaption;
+        record.alarmDueUtcMs = m_alarmDue.toMSecsSinceEpoch();
+    }
+    return {record};
+}
+
+void CountdownController::restore(const CountdownRecords& records)
+{
+    if (records.isEmpty())
+        return;
+    const CountdownRecord& r = records.constFirst();
+    const QDateTime now = m_clock.wallNow();
+    const auto tooLate = [this, &now](qint64 dueUtcMs, const QString& title) {
+        const QDateTime due = QDateTime::fromMSecsSinceEpoch(dueUtcMs).toLocalTime();
+        const QString when = QLocale().toString(due, QLocale::ShortFormat);
+        const QString text =
+            title.isEmpty()
+                ? gnugettext::format(gnugettext::gettext("A countdown ended at %s while Brevimo was not running."),
+                                     {when})
+                : gnugettext::format(gnugettext::gettext("\"%s\" ended at %s while Brevimo was not running."),
+                                     {title, when});
+        m_services.notify(text);
+        Q_UNUSED(now);
+    };
+
+    // An alarm that was showing when the program ended shows again.
+    if (r.alarm) {
+        const qint64 late = r.alarmDueUtcMs > 0 ? now.toMSecsSinceEpoch() - r.alarmDueUtcMs : 0;
+        if (late > kRestoreAlarmMs) {
+            tooLate(r.alarmDueUtcMs, r.alarmCaption);
+        } else {
+            Alarm alarm{ResolveAlarmSound(SoundAlarm), true, true, r.alarmCaption};
+            playAlarm(alarm, QString(), qMax<qint64>(0, late));
+        }
+    }
+    if (r.state == CountdownRecord::State::Ended)
+        return;
+
+    // The task is found again by its caption; gone, the countdown goes on as one of a command.
+    int taskIndex = -1;
+    if (r.kind == CountdownRecord::Kind::Task)
+        for (int i = 0; i < m_tasks.size() && taskIndex < 0; ++i)
+            if (m_tasks[i].Caption == r.title)
+                taskIndex = i;
+    const CountdownOptions options{r.repeat, r.shutdown};
+    const qint64 left = r.state == CountdownRecord::State::Paused ? r.heldMs : r.dueUtcMs - now.toMSecsSinceEpoch();
+
+    if (left <= kSlackMs) {
+        // It ended while the program was not running.
+        if (-left > kRestoreAlarmMs) {
+            tooLate(r.dueUtcMs, r.title);
+            return;
+        }
+        Alarm alarm{ResolveAlarmSound(SoundAlarm), true, true, r.title};
+        if (taskIndex >= 0) {
+            const TQuickTaskInfo& t = m_tasks[taskIndex];
+            alarm = {ResolveAlarmSound(t.Sound), t.Loop, true, t.Caption};
+        }
+        const QString note =
+            r.shutdown
+                ? gnugettext::gettext("The power-off was skipped: its time passed while Brevimo was not running.")
+                : QString();
+        playAlarm(alarm, note, qMax<qint64>(0, -left));
+        finish();
+        announce();
+        return;
+    }
+
+    const int seconds = int(qMin<qint64>((left + 999) / 1000, std::numeric_limits<int>::max()));
+    if (taskIndex >= 0) {
+        TaskIndex = taskIndex;
+        beginStart(seconds, Kind::Task, options);
+    } else if (r.kind == CountdownRecord::Kind::Preset && r.preset >= 0 && r.preset < int(kPresetSeconds.size())) {
+        beginStart(seconds, Kind::Preset, options);
+        m_preset = r.preset;
+    } else {
+        beginStart(seconds, r.kind == CountdownRecord::Kind::Track ? Kind::Track : Kind::Command, options);
+        m_title = r.title;
+    }
+    m_length = r.length;
+    m_dueMs = m_clock.steadyMs() + left;
+    if (r.wallClock && r.state == CountdownRecord::State::Counting) {
+        m_wallDue = QDateTime::fromMSecsSinceEpoch(r.dueUtcMs).toLocalTime();
+        m_untilTime = m_wallDue.time();
+    }
+    trackTimerChange(Sender::MainForm);
+    if (r.state == CountdownRecord::State::Paused) {
+        pause();
+        m_heldMs = r.heldMs;
+    }
+    announce();
 }

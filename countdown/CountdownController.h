@@ -3,6 +3,7 @@
 #include "common/Channels.h"
 #include "common/QuickTask.h"
 #include "countdown/CountdownClock.h"
+#include "countdown/CountdownRecord.h"
 #include "countdown/CountdownServices.h"
 #include "countdown/CountdownView.h"
 
@@ -114,6 +115,15 @@ public:
     void clear();
     // The alarm dialog was closed, whichever way: the alarm is over.
     void alarmAcknowledged();
+
+    // The countdown and a showing alarm as a restart needs them.
+    CountdownRecords records() const;
+    // Takes up what a program that ended left: a countdown still ahead goes on by the clock, a held one
+    // stays held, one whose end passed sounds its alarm at once, saying when it was due (up to
+    // kRestoreAlarmMs late; later, a notification says it ended and nothing sounds). A power-off that
+    // is past never powers off. A quick task is found again by its caption.
+    void restore(const CountdownRecords& records);
+    static constexpr qint64 kRestoreAlarmMs = 12 * 3600 * 1000;
     // A running quick-task countdown follows its task when the saved task list changes under it.
     // moved holds, for each index before the change, the index now (-1: removed). A countdown whose
     // task was removed ends as the clear button ends it, without taking the focus.
@@ -153,6 +163,9 @@ signals:
     // Something of the read side changed: a state, a second, the length, the title, the options or
     // the alarm.
     void changed();
+    // What records() gives has changed (a start, a pause, an expiry, an alarm closed...); never for a
+    // mere new second.
+    void recordsChanged();
 
 private:
     // What an expiry plays, taken when it expires.
@@ -213,4 +226,9 @@ private:
     // Counts starts and clears, so that an answer that comes later (a power-off refused) can tell
     // whether its countdown is still the one that runs.
     quint64 m_generation = 0;
+    // The showing alarm, for the record.
+    QString m_alarmCaption;
+    QDateTime m_alarmDue;
+    // What recordsChanged() last stood for.
+    QList<qint64> m_recordKey;
 };

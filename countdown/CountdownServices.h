@@ -22,6 +22,8 @@ public:
                                   const QString& note = QString(), qint64 lateMs = 0) = 0;
     // Closes the alarm dialog and its notification, if open, as its own button does.
     virtual void closeAlarm() = 0;
+    // A desktop notification that sounds nothing and opens no dialog.
+    virtual void notify(const QString& text) = 0;
     // Stops the sounds of the four channel fields and sets them to 0.
     virtual void StopSound() = 0;
     // Holds or lets go on the sound that plays; a new sound or StopSound lets go of a held one.

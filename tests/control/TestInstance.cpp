@@ -225,6 +225,49 @@ private slots:
         QCOMPARE(property("AlarmShowing").toBool(), false);
     }
 
+    void heldProgram_showsTheClocksTimeOnceGoing_andRingsOnTime()
+    {
+        QElapsedTimer since;
+        since.start();
+        QCOMPARE(run({QStringLiteral("8s")}).exitCode, 0);
+        QTRY_VERIFY(status().startsWith(QStringLiteral("counting ")));
+        ::kill(pid_t(first.processId()), SIGSTOP); // as a loaded or swapping machine holds it
+        QTest::qWait(4000);
+        ::kill(pid_t(first.processId()), SIGCONT);
+        QTest::qWait(1200); // its next tick
+        const int left = status().section(QLatin1Char(' '), 1, 1).toInt();
+        const int byClock = 8 - int(since.elapsed() / 1000);
+        QVERIFY2(qAbs(left - byClock) <= 1, qPrintable(QStringLiteral("%1 left, %2 by the clock").arg(left).arg(byClock)));
+        QTRY_VERIFY_WITH_TIMEOUT(property("AlarmShowing").toBool(), 10000);
+        const qint64 rang = since.elapsed();
+        QVERIFY2(rang >= 7500 && rang < 10000, qPrintable(QString::number(rang)));
+    }
+
+    void killedProgram_startedAgain_goesOnWithItsCountdown()
+    {
+        QCOMPARE(run({QStringLiteral("--title"), QStringLiteral("Soup"), QStringLiteral("10m")}).exitCode, 0);
+        QTRY_VERIFY(status().startsWith(QStringLiteral("counting ")));
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(5000));
+        QTest::qWait(2000);
+        first.start(program(), {});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.connection().interface()->isServiceRegistered(kName), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("counting ")), 10000);
+        const int left = status().section(QLatin1Char(' '), 1, 1).toInt();
+        QVERIFY2(left >= 590 && left <= 598, qPrintable(status()));
+        QCOMPARE(property("Title").toString(), QStringLiteral("Soup"));
+        QCOMPARE(property("Length").toUInt(), 600u);
+        // A start with a command wins over what the state holds.
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(5000));
+        first.start(program(), {QStringLiteral("2m")});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.connection().interface()->isServiceRegistered(kName), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(status().startsWith(QStringLiteral("counting 11")), 10000);
+        QCOMPARE(property("Title").toString(), QString());
+    }
+
     void messageBoxOpen_methodsAnswerAtOnce_andTheCountdownRuns()
     {
         PrivateBus other;

@@ -838,6 +838,97 @@ private slots:
         QCOMPARE(view.tickDelay, 700);
     }
 
+    // What the program left when it ended, taken up by a new one whose clocks read now + awayMs.
+    CountdownRecords leftBehind(qint64 awayMs)
+    {
+        const CountdownRecords records = c->records();
+        clock.advance(awayMs);
+        clock.steady = 5; // a new boot: the steady clock started again
+        channels = TChannels();
+        services = FakeCountdownServices();
+        view = FakeCountdownView();
+        create();
+        return records;
+    }
+
+    void restore_aheadGoesOnByTheClock_heldStaysHeld()
+    {
+        QVERIFY(c->start(600, QStringLiteral("Tea"), {true, false}));
+        tick(10);
+        const CountdownRecords left0 = leftBehind(60000);
+        c->restore(left0);
+        QCOMPARE(c->state(), CountdownState::Counting);
+        QCOMPARE(view.displayText, QStringLiteral("00:08:49"));
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+        QCOMPARE(c->length(), 600);
+        QCOMPARE(c->options(), (CountdownOptions{true, false}));
+        QVERIFY(view.repeat);
+
+        chooseTask(0);
+        tick(5);
+        QCOMPARE(c->pause(), Refusal::None);
+        const CountdownRecords left1 = leftBehind(3600000);
+        c->restore(left1);
+        QCOMPARE(c->state(), CountdownState::Paused);
+        QCOMPARE(c->TaskIndex, 0);
+        QCOMPARE(c->title(), QStringLiteral("Nap"));
+        QCOMPARE(view.displayText, QStringLiteral("00:09:54"));
+        QCOMPARE(c->msLeft(), 595000);
+    }
+
+    void restore_passed_soundsAtOnceOrNotifies_data()
+    {
+        QTest::addColumn<qint64>("awayMs");
+        QTest::addColumn<bool>("shutdown");
+        QTest::addColumn<QString>("note");   // of the alarm; empty with no alarm
+        QTest::addColumn<QString>("notice"); // the notification instead
+        QTest::addRow("ten minutes late") << qint64(700000) << false << "Due at 13:16"
+                                          << "";
+        QTest::addRow("power-off past") << qint64(700000) << true
+                                        << "Due at 13:16\nThe power-off was skipped: its time passed while Brevimo "
+                                           "was not running."
+                                        << "";
+        QTest::addRow("a day late") << qint64(24 * 3600000) << false << ""
+                                    << "\"Tea\" ended at 16/12/2026 13:16 while Brevimo was not running.";
+    }
+    void restore_passed_soundsAtOnceOrNotifies()
+    {
+        QFETCH(qint64, awayMs);
+        QFETCH(bool, shutdown);
+        QFETCH(QString, note);
+        QFETCH(QString, notice);
+        QVERIFY(c->start(120, QStringLiteral("Tea"), {false, shutdown}));
+        const CountdownRecords left2 = leftBehind(awayMs);
+        c->restore(left2);
+        QVERIFY(services.shutdowns.isEmpty()); // never powers off late
+        QCOMPARE(c->state(), CountdownState::Idle);
+        if (note.isEmpty()) {
+            QVERIFY(services.plays.isEmpty());
+            QCOMPARE(services.notes, QStringList{notice});
+            return;
+        }
+        QCOMPARE(services.plays.size(), 1);
+        QVERIFY(services.plays[0].popup);
+        QCOMPARE(services.plays[0].caption, QStringLiteral("Tea"));
+        QCOMPARE(services.plays[0].note, note);
+        QCOMPARE(services.plays[0].lateMs, awayMs - 120000);
+    }
+
+    void restore_anAlarmNotAcknowledged_showsAgain()
+    {
+        choosePreset(0);
+        tick(15);
+        QVERIFY(c->alarmShowing());
+        const CountdownRecords left3 = leftBehind(30000);
+        c->restore(left3);
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(services.plays.size(), 1);
+        QCOMPARE(services.plays[0].lateMs, 30000);
+        QVERIFY(services.plays[0].note.startsWith(QStringLiteral("Due at ")));
+        c->restore({});
+        QCOMPARE(services.plays.size(), 1);
+    }
+
     void failureInsideStart_leavesTheClockRunning()
     {
         services.duringPlay = [](const FakeCountdownServices::Play&) { throw AppError("broken"); };

@@ -41,6 +41,8 @@ public:
             duringPlay(plays.last());
         return nextChannel++;
     }
+    QStringList notes; // notifications without an alarm
+    void notify(const QString& text) override { notes << text; }
     void closeAlarm() override
     {
         if (alarmOpen)

@@ -100,6 +100,7 @@ public:
         return m_player.PlaySoundFile(file, loop, popup, caption, note, lateMs);
     }
     void closeAlarm() override { m_player.closeAlarm(); }
+    void notify(const QString&) override {}
     void StopSound() override { m_player.StopSound(); }
     void PauseSound(bool paused) override { m_player.PauseSound(paused); }
     QString GetPlayStatus(quint32 channel) override { return m_player.GetPlayStatus(channel); }
