@@ -61,7 +61,10 @@ class TestMainForm : public QObject
                 best = it.key();
         return QColor(best);
     }
-    QRadioButton* preset(int i) const { return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i)); }
+    QRadioButton* preset(int i) const
+    {
+        return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i));
+    }
 
 private slots:
     void initTestCase()
@@ -101,7 +104,8 @@ private slots:
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
-        QCOMPARE(display(), QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(display(),
+                 QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
         QCOMPARE(child<TTrackBarEx>("trackTimer")->maximum(), 240);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QString());
@@ -230,6 +234,52 @@ private slots:
         QCOMPARE(program->controller().TaskIndex, 0);
     }
 
+    void quickTask_onlyACompletedLeftClickChoosesARow_data()
+    {
+        QTest::addColumn<QString>("gesture"); // on the row of "Cooking Rice" while "Take a Nap" runs
+        QTest::addColumn<int>("runs");        // the task that runs afterwards, and the one row selected
+        QTest::addColumn<int>("starts");      // countdowns begun by the gesture
+        QTest::addRow("left click") << "left" << 1 << 1;
+        QTest::addRow("double click") << "double" << 1 << 1;
+        QTest::addRow("right click") << "right" << 0 << 0;
+        QTest::addRow("middle click") << "middle" << 0 << 0;
+        QTest::addRow("press on the running row, released on another") << "drag" << 0 << 0;
+        QTest::addRow("press on another row, released on the running one") << "drag back" << 0 << 0;
+    }
+    void quickTask_onlyACompletedLeftClickChoosesARow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, runs);
+        QFETCH(int, starts);
+        auto* list = child<QListWidget>("lstQuickTask");
+        auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+        QCOMPARE(program->controller().TaskIndex, 0);
+        const qsizetype before = audio.calls.filter(QStringLiteral("create")).size();
+
+        if (gesture == QLatin1String("left"))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+        else if (gesture == QLatin1String("double")) { // as a mouse sends it: a click, then a second press
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at(1));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(1));
+        } else if (gesture == QLatin1String("right"))
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at(1));
+        else if (gesture == QLatin1String("middle"))
+            QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at(1));
+        else {
+            const bool back = gesture == QLatin1String("drag back");
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at(back ? 1 : 0));
+            QTest::mouseMove(list->viewport(), at(back ? 0 : 1));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(back ? 0 : 1));
+        }
+
+        QCOMPARE(audio.calls.filter(QStringLiteral("create")).size() - before, starts);
+        QVERIFY(program->controller().TaskMode);
+        QCOMPARE(program->controller().TaskIndex, runs);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(runs)});
+    }
+
     void errorInHandler_isShownAndProgramGoesOn()
     {
         program->QuickTaskList.removeLast(); // the list box now shows one task too many
@@ -280,7 +330,7 @@ private slots:
             status = child<TStatusBarEx>("statusbar")->panelText(1);
             program->controller().remaining = 0; // a second expiry while this dialog is open
             QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
-            QCOMPARE(program->channels.sound_alarm, 0u); // and its alarm started nothing
+            QCOMPARE(program->channels.sound_alarm, 0u);                          // and its alarm started nothing
         });
         QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
         QCOMPARE(shownBehind, QStringList{"00:00:12"});
@@ -349,11 +399,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("letter") << "Range check error" << "Range check error.";
-        QTest::addRow("dot") << "Done." << "Done.";
-        QTest::addRow("bang") << "Failed!" << "Failed!";
-        QTest::addRow("slash") << "/tmp/x/" << "/tmp/x/.";
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("letter") << "Range check error"
+                                << "Range check error.";
+        QTest::addRow("dot") << "Done."
+                             << "Done.";
+        QTest::addRow("bang") << "Failed!"
+                              << "Failed!";
+        QTest::addRow("slash") << "/tmp/x/"
+                               << "/tmp/x/.";
+        QTest::addRow("empty") << ""
+                               << "";
     }
     void errorText_dotRule()
     {
@@ -361,6 +416,7 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(errorMessageText(text), shown);
     }
+
 };
 
 int main(int argc, char** argv)
