@@ -21,6 +21,8 @@ void showMessage(QWidget* parent, const Message& message)
     }
     QMessageBox box(message.icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, message.title,
                     message.text, QMessageBox::Ok, parent);
+    // The texts name files and captions as the user typed them; a box would take "<b>" for markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -14,12 +14,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -417,6 +420,29 @@ private slots:
         QCOMPARE(errorMessageText(text), shown);
     }
 
+    void messageBox_showsFileNamesAsTyped()
+    {
+        Dialogs::setAnswererForTesting({}); // the real box, this once
+        const auto restore = qScopeGuard(
+            [this] { Dialogs::setAnswererForTesting([this](const Dialogs::Message& m) { messages << m; }); });
+        const QString text = QStringLiteral("The sound file \"/tmp/<b>x</b>.wav\" does not exist.");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            shown = box->text();
+            format = box->textFormat();
+            box->accept();
+        });
+        answer.start(20);
+        Dialogs::showMessage(form, {QStringLiteral("Brevimo"), text, Dialogs::Icon::Error});
+        QCOMPARE(shown, text);
+        QCOMPARE(format, Qt::PlainText);
+    }
 };
 
 int main(int argc, char** argv)
