@@ -64,6 +64,11 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content) : QDialo
     m_footer = new QLabel(gnugettext::format(gnugettext::gettext("Out: %s"), {QStringLiteral("00:00:00")}), this);
     m_footer->setObjectName(QStringLiteral("lblFooter"));
     m_footer->setTextFormat(Qt::PlainText);
+    // A name of its own, so that the new text of every second is not announced as a new name; a
+    // screen reader reads the time through the text interface when asked. The dialog's opening is
+    // the one change of state, announced as an alert.
+    m_footer->setAccessibleName(gnugettext::gettext("Time since the alarm"));
+    accessible::exposeText(m_footer);
     auto* footer = new QHBoxLayout;
     footer->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, 16, gnugettext::gettext("Information"), this));
     footer->addWidget(m_footer, 1);
