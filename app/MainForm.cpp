@@ -206,8 +206,13 @@ void TMainForm::buildControls()
 void TMainForm::FormCreate()
 {
     gnugettext::textdomain(AppName);
+    // The program's own catalogue decides the direction: Qt's, which is there for more languages,
+    // would mirror a window whose texts all stay English. Set for the whole application, so that
+    // every window and dialog made from now on follows it.
+    QGuiApplication::setLayoutDirection(gnugettext::textDirection());
     gnugettext::TranslateComponent(this);
     fitCaptionLeftward(chkAlarmRepeat);
+    mirrorHandPlacedControls(this);
     RegisterFriendlyName(QGuiApplication::applicationDisplayName());
     setWindowTitle(QGuiApplication::applicationDisplayName());
     m_displayFont = pnlView->font();

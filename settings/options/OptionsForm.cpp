@@ -87,6 +87,10 @@ TOptionsForm::TOptionsForm(IOptionsHost& host, IFileChooser& files, QWidget* mai
     fitCaptionLeftward(chkTaskPopup);
     for (QLabel* caption : grpOptionAlarmSound->findChildren<QLabel*>())
         fitCaptionLeftward(caption);
+    for (QWidget* container : {static_cast<QWidget*>(this), static_cast<QWidget*>(grpOptionAlarmSound),
+                               static_cast<QWidget*>(grpOptionQuickTask), pnlTaskDetail, pnlDlgAction,
+                               pnlDlgAction->findChild<QWidget*>(QStringLiteral("pnlQuickTask"))})
+        mirrorHandPlacedControls(container);
 }
 
 void TOptionsForm::buildControls()
