@@ -13,19 +13,20 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialog>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
 
 namespace {
 
@@ -96,7 +97,8 @@ void TMainForm::buildControls()
     trackTimer->setGeometry(35, 12, 278, 38);
     trackTimer->setToolTip(N_("Drag to setting countdown timer"));
     trackTimer->setAccessibleName(N_("Countdown minutes"));
-    trackTimer->setAccessibleDescription(N_("Length of the countdown in minutes; it starts when the thumb is released"));
+    trackTimer->setAccessibleDescription(
+        N_("Length of the countdown in minutes; it starts when the thumb is released"));
     trackTimer->setRange(0, CountdownController::kTrackMax);
     trackTimer->setValue(0);
     trackTimer->setSingleStep(2);
@@ -164,6 +166,7 @@ void TMainForm::buildControls()
     lstQuickTask->setSelectionMode(QAbstractItemView::SingleSelection);
     lstQuickTask->setUniformItemSizes(true);
     lstQuickTask->installEventFilter(this); // only the user's choice starts a task
+    lstQuickTask->viewport()->installEventFilter(this);
     taskLayout->addWidget(lstQuickTask);
 
     // Task editing lives in the options dialog; these buttons stay hidden and do nothing.
@@ -203,8 +206,13 @@ void TMainForm::buildControls()
 void TMainForm::FormCreate()
 {
     gnugettext::textdomain(AppName);
+    // The program's own catalogue decides the direction: Qt's, which is there for more languages,
+    // would mirror a window whose texts all stay English. Set for the whole application, so that
+    // every window and dialog made from now on follows it.
+    QGuiApplication::setLayoutDirection(gnugettext::textDirection());
     gnugettext::TranslateComponent(this);
     fitCaptionLeftward(chkAlarmRepeat);
+    mirrorHandPlacedControls(this);
     RegisterFriendlyName(QGuiApplication::applicationDisplayName());
     setWindowTitle(QGuiApplication::applicationDisplayName());
     m_displayFont = pnlView->font();
@@ -235,13 +243,6 @@ void TMainForm::attach(CountdownController& controller)
         if (checked)
             runHandler([&c] { c.grpQuickTimerClick(Sender::QuickTimer); });
     });
-    // A click chooses the row under it, also the row already chosen, which restarts its task.
-    connect(lstQuickTask, &QListWidget::clicked, this, [this, &c](const QModelIndex& index) {
-        if (!index.isValid())
-            return;
-        selectTaskRow(index.row());
-        runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
-    });
     connect(btnTimerClear, &QToolButton::clicked, this, handler([&c] { c.btnTimerClearClick(Sender::TimerClear); }));
     connect(chkAlarmRepeat, &QCheckBox::toggled, this,
             [&c](bool checked) { runHandler([&c, checked] { c.chkAlarmRepeatClick(checked); }); });
@@ -256,14 +257,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // second repaint of the display after every paint; the first has drawn the whole text already.
     if (watched == pnlView && event->type() == QEvent::UpdateLater)
         return true;
+    if (lstQuickTask && watched == lstQuickTask->viewport())
+        return lstQuickTaskMouseEvent(event);
     if (!m_controller)
         return false;
     if (watched == pnlView) {
         const bool space = event->type() == QEvent::KeyPress &&
                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
                            !static_cast<QKeyEvent*>(event)->isAutoRepeat();
-        const bool click = event->type() == QEvent::MouseButtonPress &&
-                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool click =
+            event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (space || click) {
             CountdownController& c = *m_controller;
             runHandler([&c] { c.togglePause(); });
@@ -292,6 +295,43 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+bool TMainForm::lstQuickTaskMouseEvent(QEvent* event)
+{
+    // The list's selection is the task that runs. A task is chosen by a completed left click, pressed
+    // and released on the same row, also the row already chosen, which restarts its task. Nothing
+    // else that a mouse does reaches the list, so that no other button and no drag selects a row
+    // whose task does not run.
+    const auto rowAt = [this](const QMouseEvent* mouse) {
+        const QModelIndex index = lstQuickTask->indexAt(mouse->position().toPoint());
+        return index.isValid() ? index.row() : -1;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool leftAlone = mouse->button() == Qt::LeftButton && !(mouse->buttons() & ~Qt::LeftButton);
+        m_pressedTaskRow = leftAlone ? rowAt(mouse) : -1;
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: // its first click has chosen the row already
+        m_pressedTaskRow = -1;
+        return true;
+    case QEvent::MouseMove:
+        return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int pressed = std::exchange(m_pressedTaskRow, -1);
+        if (mouse->button() != Qt::LeftButton || pressed < 0 || rowAt(mouse) != pressed || !m_controller)
+            return true;
+        selectTaskRow(pressed);
+        CountdownController& c = *m_controller;
+        runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void TMainForm::raiseWindow()

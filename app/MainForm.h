@@ -76,6 +76,8 @@ private:
     friend class MainFormView;
 
     void buildControls();
+    // The quick-task list's mouse events, which only a completed left click on a row gets through.
+    bool lstQuickTaskMouseEvent(QEvent* event);
     void fitDisplayFont();
     template <typename F> auto handler(F f)
     {
@@ -101,4 +103,5 @@ private:
     CountdownController* m_controller = nullptr;
     std::function<void()> m_optionsRunner;
     bool m_closed = false;
+    int m_pressedTaskRow = -1; // the row under a left press that may become a click
 };

@@ -50,6 +50,13 @@ void TTrackBarEx::setSelEnd(int value)
     }
 }
 
+QStyleOptionSlider TTrackBarEx::styleOption() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return option;
+}
+
 void TTrackBarEx::keyPressEvent(QKeyEvent* event)
 {
     emit keyDown(event->key());
@@ -87,25 +94,50 @@ void TTrackBarEx::showPositionTip()
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    QToolTip::showText(mapToGlobal(QPoint(handle.center().x(), handle.top() - 24)),
-                       QString::number(sliderPosition()), this);
+    QToolTip::showText(mapToGlobal(QPoint(handle.center().x(), handle.top() - 24)), QString::number(sliderPosition()),
+                       this);
 }
 
-void TTrackBarEx::paintEvent(QPaintEvent* event)
+void TTrackBarEx::paintEvent(QPaintEvent*)
 {
-    QSlider::paintEvent(event);
-    if (m_selEnd <= m_selStart)
-        return;
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
-    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    const int span = groove.width() - handle.width();
-    const int from = groove.left() + handle.width() / 2 +
-                     QStyle::sliderPositionFromValue(minimum(), maximum(), m_selStart, span);
-    const int to = groove.left() + handle.width() / 2 +
-                   QStyle::sliderPositionFromValue(minimum(), maximum(), qMin(m_selEnd, maximum()), span);
+    // A style fills the groove from the start to the thumb in the highlight colour, the band's own:
+    // the band could not be seen shrinking under it. So the groove is drawn as for a thumb at the
+    // start, which leaves it empty, then the band, then the tick marks and the thumb where they are.
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(from, groove.center().y() - 2), QPoint(to, groove.center().y() + 1)),
-                     palette().color(QPalette::Highlight));
+    QStyleOptionSlider option = styleOption();
+    QStyleOptionSlider groove = option;
+    groove.subControls = QStyle::SC_SliderGroove;
+    groove.activeSubControls = QStyle::SC_None;
+    groove.sliderPosition = groove.sliderValue = minimum();
+    style()->drawComplexControl(QStyle::CC_Slider, &groove, &painter, this);
+
+    const QRect band = bandRect(option);
+    if (!band.isEmpty())
+        painter.fillRect(band, palette().color(QPalette::Highlight));
+
+    option.subControls = QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks)
+        option.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+}
+
+int TTrackBarEx::valueCentre(const QStyleOptionSlider& option, int value) const
+{
+    // Where the style would put the thumb's middle for value: the band then runs whichever way the
+    // slider runs, right to left too.
+    QStyleOptionSlider at = option;
+    at.sliderPosition = at.sliderValue = qBound(minimum(), value, maximum());
+    return style()->subControlRect(QStyle::CC_Slider, &at, QStyle::SC_SliderHandle, this).center().x();
+}
+
+QRect TTrackBarEx::bandRect(const QStyleOptionSlider& option) const
+{
+    if (m_selEnd <= m_selStart)
+        return QRect();
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const int from = valueCentre(option, m_selStart);
+    const int to = valueCentre(option, m_selEnd);
+    // Inside the groove's outline, as a style's own fill lies.
+    const int inset = groove.height() > 4 ? 1 : 0;
+    return QRect(QPoint(qMin(from, to), groove.top() + inset), QPoint(qMax(from, to), groove.bottom() - inset));
 }

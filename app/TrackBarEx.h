@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QSlider>
+#include <QStyleOptionSlider>
 
 // A horizontal track bar that reports its key and mouse events besides its changes, with tick marks,
 // a selection band (SelStart..SelEnd) and a tool tip with the position while the thumb is dragged.
+// The band is drawn in the highlight colour on a groove left empty, in any style, and runs the way
+// the slider runs (from the right in a right-to-left layout).
 //
 // Event order, which the countdown relies on:
 //   key:   keyDown, changed (for each step), ..., keyUp, then changed once more as the end of the
@@ -20,6 +23,8 @@ public:
     int SelEnd() const { return m_selEnd; }
     void setSelStart(int value);
     void setSelEnd(int value);
+    // The option the track bar is drawn with: where the style puts what, in the current direction.
+    QStyleOptionSlider styleOption() const;
 
 signals:
     void changed();
@@ -37,6 +42,9 @@ protected:
 
 private:
     void showPositionTip();
+    int valueCentre(const QStyleOptionSlider& option, int value) const;
+    // Where the band is drawn, in the groove; empty without a band.
+    QRect bandRect(const QStyleOptionSlider& option) const;
 
     int m_selStart = 0;
     int m_selEnd = 0;

@@ -20,6 +20,7 @@ struct State
     std::optional<QString> language;
     QString domain = QStringLiteral("default");
     QHash<QString, MoCatalog> catalogues;
+    QHash<QString, QString> catalogueLanguages; // the language each domain's catalogue was found for
 };
 
 State& state()
@@ -48,20 +49,20 @@ const MoCatalog& catalogue(const QString& domain)
     MoCatalog catalog;
     const QString lang = language();
     auto pathFor = [&](const QString& l) {
-        return AppPath + QStringLiteral("locale/") + l + QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
+        return AppPath + QStringLiteral("locale/") + l + QStringLiteral("/LC_MESSAGES/") + domain +
+               QStringLiteral(".mo");
     };
     if (!lang.isEmpty()) {
-        const QString full = pathFor(lang);
-        if (QFileInfo::exists(full))
-            catalog.loadFile(full);
-        else
-            catalog.loadFile(pathFor(lang.left(2)));
+        const QString found = QFileInfo::exists(pathFor(lang)) ? lang : lang.left(2);
+        if (catalog.loadFile(pathFor(found)))
+            s.catalogueLanguages.insert(domain, found);
     }
     return *s.catalogues.insert(domain, catalog);
 }
 
-const char* const kTranslatedProperties[] = {"windowTitle", "toolTip", "text", "title", "accessibleName",
-                                             "accessibleDescription", "placeholderText", "statusTip"};
+const char* const kTranslatedProperties[] = {"windowTitle",     "toolTip",        "text",
+                                             "title",           "accessibleName", "accessibleDescription",
+                                             "placeholderText", "statusTip"};
 
 void translateObject(QObject* object)
 {
@@ -87,6 +88,16 @@ QString language()
     if (!s.language)
         s.language = chooseLanguage();
     return *s.language;
+}
+
+Qt::LayoutDirection textDirection()
+{
+    const State& s = state();
+    catalogue(s.domain);
+    const QString found = s.catalogueLanguages.value(s.domain);
+    if (found.isEmpty())
+        return Qt::LeftToRight;
+    return QLocale(found).textDirection();
 }
 
 void textdomain(const QString& domain)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <initializer_list>
 
@@ -40,6 +41,11 @@ QString format(const QString& pattern, std::initializer_list<QString> args);
 
 // The language that the rule above chose (for example "de_DE").
 QString language();
+
+// The writing direction of the texts the program shows: that of the language whose catalogue the
+// current domain uses (he gives right to left), left to right without a catalogue, whatever the
+// system's language, since every text then stays English.
+Qt::LayoutDirection textDirection();
 
 // Forgets the chosen language and every loaded catalogue; for tests that change LANG or AppPath.
 void resetForTesting();

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "common/QtCatalogue.h"
 #include "control/ControlService.h"
 
 #include <QCoreApplication>
@@ -131,11 +132,18 @@ int handOver(const Command& command, const QDBusConnection& bus)
     return 0;
 }
 
-int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& parsed)
+int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading)
 {
     QCoreApplication app(argc, argv);
     initAppPaths(QCoreApplication::applicationFilePath());
     gnugettext::textdomain(AppName);
+    // Qt's own words in the help ("Usage:", "Options:") and in its reasons for refusing a command line
+    // speak the program's language too.
+    installQtCatalogue(gnugettext::language());
+    // The command line was first read before any catalogue of Qt's could be loaded: a problem is read
+    // again, so that Qt's part of it is translated.
+    const ParsedCommandLine parsed =
+        firstReading.problem.isEmpty() ? firstReading : parseCommandLine(QCoreApplication::arguments());
 
     const Command& command = parsed.command;
     if (!parsed.problem.isEmpty()) {

@@ -50,11 +50,22 @@ void TNotifier::send(const Note& note)
         bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                     SLOT(onNotificationClosed(uint, uint)));
     }
+    if (m_markup == Markup::Unknown) {
+        m_queued = note;
+        askCapabilities(bus);
+        return;
+    }
+    notifyNow(bus, note);
+}
+
+void TNotifier::notifyNow(QDBusConnection bus, const Note& note)
+{
+    const QString body = m_markup == Markup::Read ? note.body.toHtmlEscaped() : note.body;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
                             {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
-    call << QGuiApplication::applicationDisplayName() << m_shownId << QStringLiteral("brevimo") << note.summary
-         << note.body << QStringList{QStringLiteral("default"), note.summary} << hints << int(0);
+    call << QGuiApplication::applicationDisplayName() << m_shownId << QStringLiteral("brevimo") << note.summary << body
+         << QStringList{QStringLiteral("default"), note.summary} << hints << int(0);
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
@@ -67,6 +78,28 @@ void TNotifier::send(const Note& note)
             send(next);
         } else if (std::exchange(m_withdrawQueued, false)) {
             withdraw();
+        }
+    });
+}
+
+void TNotifier::askCapabilities(QDBusConnection bus)
+{
+    m_waiting = true;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<QStringList> reply = *w;
+        w->deleteLater();
+        m_waiting = false;
+        if (reply.isValid())
+            m_markup = reply.value().contains(QLatin1String("body-markup")) ? Markup::Read : Markup::Shown;
+        if (m_queued) {
+            // Without an answer the note goes as it is, and the next one asks again.
+            const Note next = *std::exchange(m_queued, std::nullopt);
+            notifyNow(QDBusConnection::sessionBus(), next);
+        } else {
+            m_withdrawQueued = false; // withdrawn before it was sent: nothing is on the desktop
         }
     });
 }

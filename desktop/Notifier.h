@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 
@@ -7,6 +8,9 @@
 
 // Desktop notifications through org.freedesktop.Notifications on the session bus. Calls never wait
 // for the service; without one nothing happens.
+//
+// Summary and body are plain text, shown as they are: the body, which a daemon may read as markup, is
+// escaped for one that says it does (its "body-markup" capability, asked once before the first).
 //
 // The program shows at most one notification at a time: a new one replaces the one on the desktop,
 // and withdraw() takes it away. A request made while the desktop has not yet answered the last one
@@ -39,6 +43,9 @@ private:
         QString body;
     };
     void send(const Note& note);
+    void notifyNow(QDBusConnection bus, const Note& note);
+    // Asks the daemon what it can do, then sends the queued note.
+    void askCapabilities(QDBusConnection bus);
     void close(uint id);
 
     uint m_shownId = 0;
@@ -46,4 +53,6 @@ private:
     std::optional<Note> m_queued; // to send once it is answered
     bool m_withdrawQueued = false;
     bool m_listening = false;
+    enum class Markup { Unknown, Read, Shown }; // whether the daemon reads the body as markup
+    Markup m_markup = Markup::Unknown;
 };

@@ -2,6 +2,7 @@
 
 #include "common/DurationText.h"
 #include "common/Gettext.h"
+#include "desktop/TrayText.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -33,6 +34,13 @@ QIcon stopwatch(int fraction)
     p.setBrush(navy);
     p.drawEllipse(QRectF(28.5, 32.5, 7, 7));
     return QIcon(pixmap);
+}
+
+// A menu takes "&" as the mark of the next letter's shortcut; a caption shows it as typed.
+QString menuText(const QString& caption)
+{
+    QString text = caption;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
@@ -94,7 +102,7 @@ void TTrayIcon::fillMenu()
     m_tasks->clear();
     const QStringList captions = m_actions.quickTasks ? m_actions.quickTasks() : QStringList();
     for (int i = 0; i < captions.size(); ++i)
-        m_tasks->addAction(captions[i], this, [this, i] { m_actions.startQuickTask(i); });
+        m_tasks->addAction(menuText(captions[i]), this, [this, i] { m_actions.startQuickTask(i); });
     m_tasks->setEnabled(!captions.isEmpty());
 }
 
@@ -108,7 +116,7 @@ void TTrayIcon::update(int remaining, int total, const QString& caption)
     if (remaining != m_shownRemaining || caption != m_shownCaption) {
         m_shownRemaining = remaining;
         m_shownCaption = caption;
-        m_tray->setToolTip(trayToolTip(remaining, caption));
+        m_tray->setToolTip(trayToolTipForShell(trayToolTip(remaining, caption)));
     }
 }
 

@@ -60,5 +60,6 @@ private:
     QString m_shownCaption;
 };
 
-// The tooltip for a state: "Brevimo", or "Brevimo" with a line "Take a Nap: 00:24:59 left".
+// The tooltip for a state: "Brevimo", or "Brevimo" with a line "Take a Nap: 00:24:59 left". Plain text:
+// the caption is on the second line, where no tray takes it for markup.
 QString trayToolTip(int remaining, const QString& caption);

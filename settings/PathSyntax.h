@@ -15,6 +15,10 @@ QString directoryPart(const QString& path);
 // than relative to some folder.
 bool hasDrivePart(const QString& path);
 
+// Whether two file names that differ only in letter case name different files: they do on POSIX file
+// systems, they do not on Windows.
+Qt::CaseSensitivity fileNameCase();
+
 // The absolute, normalised form of path: "." and ".." resolved as text, without asking the file
 // system. A relative path is taken relative to base.
 QString expand(const QString& path, const QString& base);

@@ -22,6 +22,11 @@ bool hasDrivePart(const QString& path)
     return path.startsWith(QLatin1Char('/'));
 }
 
+Qt::CaseSensitivity fileNameCase()
+{
+    return Qt::CaseSensitive;
+}
+
 QString expand(const QString& path, const QString& base)
 {
     const QString absolute = hasDrivePart(path) ? path : base + QLatin1Char('/') + path;

@@ -24,6 +24,11 @@ bool hasDrivePart(const QString& path)
     return drive || share;
 }
 
+Qt::CaseSensitivity fileNameCase()
+{
+    return Qt::CaseInsensitive;
+}
+
 QString expand(const QString& path, const QString& base)
 {
     QString absolute = path;

@@ -25,6 +25,12 @@ QString soundFolder(const QString& name)
     return pathsyntax::hasDrivePart(dir) ? dir : AppPath + dir;
 }
 
+QString ownSoundFile(const QString& name)
+{
+    const QString file = name.mid(pathsyntax::directoryPart(name).size());
+    return pathsyntax::expand(soundFolder(name) + file, AppPath);
+}
+
 QString resolveSoundName(const QString& name, const QString& fallback)
 {
     // A relative folder is the program's folder too, for the fallback as well as for the name.
@@ -36,6 +42,13 @@ QString resolveSoundName(const QString& name, const QString& fallback)
     if (soundFileExists(candidate))
         return candidate;
     return fallbackPath;
+}
+
+QString soundNameForChosenFile(const QString& path)
+{
+    if (!AppPath.isEmpty() && path.startsWith(AppPath, pathsyntax::fileNameCase()))
+        return path.mid(AppPath.size());
+    return path;
 }
 
 QString ResolveStartSound(const QString& name)

@@ -24,6 +24,16 @@ QString ResolveStartSound(const QString& name);
 QString ResolveAlarmSound(const QString& name);
 QString ResolveBackSound(const QString& name);
 
+// The file that name itself points to, with no fallback: its folder as soundFolder() gives it and its
+// file part, expanded. A name without a file part gives the folder, which is no sound file.
+QString ownSoundFile(const QString& name);
+
+// The name to store for a file that the user chose (a full path): the path below AppPath when the
+// file lies in the program's folder or under it, so that the settings move with the program; the
+// full path otherwise. The folder is compared as the platform compares file names: /opt/BRV/ is not
+// /opt/brv/ on a POSIX file system.
+QString soundNameForChosenFile(const QString& path);
+
 // Whether path names something that can be played: an existing entry that is not a directory; a
 // link counts when its target is no directory and can be read.
 bool soundFileExists(const QString& path);

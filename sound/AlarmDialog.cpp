@@ -38,13 +38,17 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content, qint64 s
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     accessible::setRole(this, QAccessible::AlertMessage);
 
+    // Plain text, all of them: the content carries a caption as the user typed it, which a label
+    // would otherwise take for markup when it looks like some ("<i>Tea</i> for two").
     auto* title = new QLabel(gnugettext::gettext("Warning"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
+    title->setTextFormat(Qt::PlainText);
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     title->setFont(big);
     auto* text = new QLabel(content, this);
     text->setObjectName(QStringLiteral("lblContent"));
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
@@ -61,6 +65,12 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content, qint64 s
 
     m_footer = new QLabel(gnugettext::format(gnugettext::gettext("Out: %s"), {QStringLiteral("00:00:00")}), this);
     m_footer->setObjectName(QStringLiteral("lblFooter"));
+    m_footer->setTextFormat(Qt::PlainText);
+    // A name of its own, so that the new text of every second is not announced as a new name; a
+    // screen reader reads the time through the text interface when asked. The dialog's opening is
+    // the one change of state, announced as an alert.
+    m_footer->setAccessibleName(gnugettext::gettext("Time since the alarm"));
+    accessible::exposeText(m_footer);
     auto* footer = new QHBoxLayout;
     footer->addWidget(iconLabel(QStyle::SP_MessageBoxInformation, 16, gnugettext::gettext("Information"), this));
     footer->addWidget(m_footer, 1);

@@ -1,5 +1,6 @@
 #include "settings/options/OptionsForm.h"
 
+#include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
@@ -86,6 +87,10 @@ TOptionsForm::TOptionsForm(IOptionsHost& host, IFileChooser& files, QWidget* mai
     fitCaptionLeftward(chkTaskPopup);
     for (QLabel* caption : grpOptionAlarmSound->findChildren<QLabel*>())
         fitCaptionLeftward(caption);
+    for (QWidget* container : {static_cast<QWidget*>(this), static_cast<QWidget*>(grpOptionAlarmSound),
+                               static_cast<QWidget*>(grpOptionQuickTask), pnlTaskDetail, pnlDlgAction,
+                               pnlDlgAction->findChild<QWidget*>(QStringLiteral("pnlQuickTask"))})
+        mirrorHandPlacedControls(container);
 }
 
 void TOptionsForm::buildControls()
@@ -161,7 +166,8 @@ void TOptionsForm::buildControls()
     btnQuickTaskAdd = imageButton("btnQuickTaskAdd", m_host.quickTaskImage(0), pnlQuickTask, QRect(2, 2, 23, 24));
     btnQuickTaskAdd->setToolTip(N_("Add Task"));
     btnQuickTaskAdd->setAccessibleName(N_("Add Task"));
-    btnQuickTaskRemove = imageButton("btnQuickTaskRemove", m_host.quickTaskImage(1), pnlQuickTask, QRect(25, 2, 23, 24));
+    btnQuickTaskRemove =
+        imageButton("btnQuickTaskRemove", m_host.quickTaskImage(1), pnlQuickTask, QRect(25, 2, 23, 24));
     btnQuickTaskRemove->setToolTip(N_("Remove Task"));
     btnQuickTaskRemove->setAccessibleName(N_("Remove Task"));
     for (QToolButton* browse : {btnSoundStart, btnSoundAlarm, btnSoundBack, btnTaskSound, btnTaskBack}) {
@@ -178,9 +184,9 @@ void TOptionsForm::buildControls()
     btnOk->setGeometry(324, 8, 75, 28);
     btnOk->setDefault(true);
 
-    const QList<QWidget*> order = {btnOk,        btnCancel,    chkSoundBack, edSoundStart, edSoundAlarm,
-                                   edSoundBack,  lstQuickTask, edTaskCaption, edTaskSound, dtpTaskTimer,
-                                   chkTaskLoop,  chkTaskPopup, edTaskBack,   chkTaskBack};
+    const QList<QWidget*> order = {btnOk,       btnCancel,    chkSoundBack,  edSoundStart, edSoundAlarm,
+                                   edSoundBack, lstQuickTask, edTaskCaption, edTaskSound,  dtpTaskTimer,
+                                   chkTaskLoop, chkTaskPopup, edTaskBack,    chkTaskBack};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -369,13 +375,10 @@ void TOptionsForm::btnSoundStartClick(QObject* Sender)
     if (QDir(dir).exists())
         setup.folder = dir;
 
-    QString name = m_files.chooseFile(this, setup);
+    const QString name = m_files.chooseFile(this, setup);
     if (name.isEmpty())
         return;
-    name = QDir::toNativeSeparators(name);
-    if (name.startsWith(AppPath, Qt::CaseInsensitive))
-        name.remove(0, AppPath.size());
-    target->setText(name);
+    target->setText(soundNameForChosenFile(QDir::toNativeSeparators(name)));
 }
 
 void TOptionsForm::btnOkClick()
@@ -383,20 +386,55 @@ void TOptionsForm::btnOkClick()
     struct Default
     {
         TSoundNameEdit* edit;
-        QString (*resolve)(const QString&);
         QString& setting;
         QString& defaultFile;
     };
-    const Default defaults[] = {{edSoundStart, ResolveStartSound, SoundStart, DefaultStartFile},
-                                {edSoundAlarm, ResolveAlarmSound, SoundAlarm, DefaultAlarmFile},
-                                {edSoundBack, ResolveBackSound, SoundBack, DefaultBackFile}};
+    const Default defaults[] = {{edSoundStart, SoundStart, DefaultStartFile},
+                                {edSoundAlarm, SoundAlarm, DefaultAlarmFile},
+                                {edSoundBack, SoundBack, DefaultBackFile}};
+    // A name is taken only when its own file exists. One that merely fell back to the default file
+    // would become the fallback itself, and every later sound of its kind would be looked for under
+    // a name that names nothing. A new name whose file is missing is refused by name (the first such
+    // one, whose box gets the focus) and the dialog stays open; a name that was already the setting
+    // keeps it quietly. An empty box stands for the default file, which stays the fallback.
+    QList<bool> take;
+    TSoundNameEdit* refused = nullptr;
+    QString missing;
     for (const Default& d : defaults) {
-        if (soundFileExists(d.resolve(d.edit->text()))) {
-            d.setting = d.edit->text();
-            d.defaultFile = d.edit->text();
-        }
+        const QString text = d.edit->text();
+        const QString file = ownSoundFile(text.isEmpty() ? d.defaultFile : text);
+        take << soundFileExists(file);
+        if (take.last() || text == d.setting || refused)
+            continue;
+        refused = d.edit;
+        missing = file;
     }
-    m_host.SaveINI(m_rows);
+    if (refused) {
+        refused->setFocus(Qt::OtherFocusReason);
+        refused->selectAll();
+        throw AppError(
+            gnugettext::format(gnugettext::gettext("The sound file \"%s\" does not exist"), {missing}).toStdString());
+    }
+
+    // Given back when the file cannot be written: the dialog then stays open as it was.
+    const QString kept[] = {SoundStart, DefaultStartFile, SoundAlarm, DefaultAlarmFile, SoundBack, DefaultBackFile};
+    for (int i = 0; i < 3; ++i) {
+        if (!take[i])
+            continue;
+        const QString text = defaults[i].edit->text();
+        defaults[i].setting = text;
+        if (!text.isEmpty())
+            defaults[i].defaultFile = text;
+    }
+    try {
+        m_host.SaveINI(m_rows);
+    } catch (...) {
+        int i = 0;
+        for (QString* value :
+             {&SoundStart, &DefaultStartFile, &SoundAlarm, &DefaultAlarmFile, &SoundBack, &DefaultBackFile})
+            *value = kept[i++];
+        throw;
+    }
 }
 
 void TOptionsForm::btnCancelClick()

@@ -17,8 +17,9 @@ class TSoundNameEdit;
 // Task edits, added tasks and the background switch go into the live data at once, so a running
 // countdown sees them. A removed task only leaves the dialog's list: it stays in the live data, and
 // a countdown started from it runs on, until OK confirms the removal. The default sounds, too, wait
-// for OK, which also writes the settings file. Every other way out reloads the settings file, which
-// undoes the edits.
+// for OK, which takes a new default sound only when its own file exists (else it names the missing
+// file and stays open) and writes the settings file. Every other way out reloads the settings file,
+// which undoes the edits.
 class TOptionsForm : public QDialog
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -146,6 +147,35 @@ private slots:
         program->controller().timerTimer(Sender::Timer);
         QCOMPARE(textOf(playback), panel(1)->text());
         QVERIFY2(textOf(playback).startsWith(QStringLiteral("Playing[")), qPrintable(textOf(playback)));
+    }
+
+    void alarmFooter_readsTheTime_announcesNoNewNameEachSecond()
+    {
+        // Events reach a handler only while assistive technology is active, as a screen reader makes it.
+        static QList<QPair<QObject*, QAccessible::Event>> events;
+        events.clear();
+        const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(
+            [](QAccessibleEvent* event) { events << qMakePair(event->object(), event->type()); });
+        QAccessible::setActive(true);
+        const auto restore = qScopeGuard([previous] {
+            QAccessible::setActive(false);
+            QAccessible::installUpdateHandler(previous);
+        });
+
+        TAlarmDialog alarm(form, QStringLiteral("Timer Expires!"));
+        auto* footer = alarm.findChild<QLabel*>(QStringLiteral("lblFooter"));
+        QAccessibleInterface* iface = accessibleOf(footer);
+        events.clear();
+        for (int second = 1; second <= 3; ++second)
+            alarm.dlgTaskAlarmTimer(second * 1000);
+        QCOMPARE(footer->text(), QStringLiteral("Out: 00:00:03"));
+        QList<QAccessible::Event> fromFooter;
+        for (const auto& [object, type] : std::as_const(events))
+            if (object == footer)
+                fromFooter << type;
+        QCOMPARE(fromFooter, QList<QAccessible::Event>());
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Time since the alarm"));
+        QCOMPARE(textOf(iface), QStringLiteral("Out: 00:00:03"));
     }
 
     void controlsWithoutText_haveNames_imageButtonsHints()

@@ -15,12 +15,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -115,7 +118,8 @@ private slots:
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
-        QCOMPARE(display(), QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(display(),
+                 QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
         QCOMPARE(child<TTrackBarEx>("trackTimer")->maximum(), 240);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QString());
@@ -244,6 +248,52 @@ private slots:
         QCOMPARE(program->controller().TaskIndex, 0);
     }
 
+    void quickTask_onlyACompletedLeftClickChoosesARow_data()
+    {
+        QTest::addColumn<QString>("gesture"); // on the row of "Cooking Rice" while "Take a Nap" runs
+        QTest::addColumn<int>("runs");        // the task that runs afterwards, and the one row selected
+        QTest::addColumn<int>("starts");      // countdowns begun by the gesture
+        QTest::addRow("left click") << "left" << 1 << 1;
+        QTest::addRow("double click") << "double" << 1 << 1;
+        QTest::addRow("right click") << "right" << 0 << 0;
+        QTest::addRow("middle click") << "middle" << 0 << 0;
+        QTest::addRow("press on the running row, released on another") << "drag" << 0 << 0;
+        QTest::addRow("press on another row, released on the running one") << "drag back" << 0 << 0;
+    }
+    void quickTask_onlyACompletedLeftClickChoosesARow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, runs);
+        QFETCH(int, starts);
+        auto* list = child<QListWidget>("lstQuickTask");
+        auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+        QCOMPARE(program->controller().TaskIndex, 0);
+        const qsizetype before = audio.calls.filter(QStringLiteral("create")).size();
+
+        if (gesture == QLatin1String("left"))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+        else if (gesture == QLatin1String("double")) { // as a mouse sends it: a click, then a second press
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at(1));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(1));
+        } else if (gesture == QLatin1String("right"))
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at(1));
+        else if (gesture == QLatin1String("middle"))
+            QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, at(1));
+        else {
+            const bool back = gesture == QLatin1String("drag back");
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at(back ? 1 : 0));
+            QTest::mouseMove(list->viewport(), at(back ? 0 : 1));
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at(back ? 0 : 1));
+        }
+
+        QCOMPARE(audio.calls.filter(QStringLiteral("create")).size() - before, starts);
+        QVERIFY(program->controller().TaskMode);
+        QCOMPARE(program->controller().TaskIndex, runs);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(runs)});
+    }
+
     void errorInHandler_isShownAndProgramGoesOn()
     {
         program->QuickTaskList.removeLast(); // the list box now shows one task too many
@@ -366,17 +416,46 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("letter") << "Range check error" << "Range check error.";
-        QTest::addRow("dot") << "Done." << "Done.";
-        QTest::addRow("bang") << "Failed!" << "Failed!";
-        QTest::addRow("slash") << "/tmp/x/" << "/tmp/x/.";
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("letter") << "Range check error"
+                                << "Range check error.";
+        QTest::addRow("dot") << "Done."
+                             << "Done.";
+        QTest::addRow("bang") << "Failed!"
+                              << "Failed!";
+        QTest::addRow("slash") << "/tmp/x/"
+                               << "/tmp/x/.";
+        QTest::addRow("empty") << ""
+                               << "";
     }
     void errorText_dotRule()
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(errorMessageText(text), shown);
+    }
+
+    void messageBox_showsFileNamesAsTyped()
+    {
+        Dialogs::setAnswererForTesting({}); // the real box, this once
+        const auto restore = qScopeGuard(
+            [this] { Dialogs::setAnswererForTesting([this](const Dialogs::Message& m) { messages << m; }); });
+        const QString text = QStringLiteral("The sound file \"/tmp/<b>x</b>.wav\" does not exist.");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            shown = box->text();
+            format = box->textFormat();
+            box->accept();
+        });
+        answer.start(20);
+        Dialogs::showMessage(form, {QStringLiteral("Brevimo"), text, Dialogs::Icon::Error});
+        QCOMPARE(shown, text);
+        QCOMPARE(format, Qt::PlainText);
     }
 };
 

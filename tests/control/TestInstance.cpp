@@ -413,6 +413,35 @@ private slots:
         QVERIFY2(version.out.startsWith(QStringLiteral("brevimo ")), qPrintable(version.out));
     }
 
+    void helpAndQtsReasons_speakTheProgramsLanguage()
+    {
+        // The program's German catalogue beside the copy; Qt's own comes from the system.
+        const QString mo = QStringLiteral("locale/de/LC_MESSAGES/brevimo.mo");
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), folder.filePath(mo)));
+        const auto remove = qScopeGuard([&] { QDir(folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
+        auto german = [&](const QStringList& arguments) {
+            QProcess process;
+            QProcessEnvironment env = environment(bus.address);
+            for (const char* name : {"LANG", "LC_ALL"})
+                env.insert(QLatin1String(name), QStringLiteral("de_DE.UTF-8"));
+            process.setProcessEnvironment(env);
+            process.start(program(), arguments);
+            if (!process.waitForFinished(20000))
+                process.kill();
+            return std::make_pair(QString::fromUtf8(process.readAllStandardOutput()),
+                                  QString::fromUtf8(process.readAllStandardError()));
+        };
+        const QString help = german({QStringLiteral("--help")}).first;
+        QVERIFY2(help.startsWith(QStringLiteral("Aufruf: ")), qPrintable(help));
+        QVERIFY2(help.contains(QStringLiteral("\nOptionen:\n")), qPrintable(help));
+        QVERIFY2(help.contains(QStringLiteral("\nArgumente:\n")), qPrintable(help));
+        QVERIFY2(!help.contains(QStringLiteral("Usage:")) && !help.contains(QStringLiteral("Options:")),
+                 qPrintable(help));
+        const QString refused = german({QStringLiteral("--until")}).second;
+        QVERIFY2(refused.contains(QStringLiteral("Nach '--until' fehlt der Wert.")), qPrintable(refused));
+    }
+
     void withoutInstance_controlCommandsReport_andBadTaskStartsNothing()
     {
         PrivateBus empty;

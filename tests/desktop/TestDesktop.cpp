@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <memory>
@@ -167,7 +169,8 @@ private slots:
         auto expire = [&] { this->expire(*program); };
 
         // Read while its dialog is open: then its dialog closes.
-        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { QTRY_VERIFY(program->notifier().shownId() != 0); });
+        program->alarmHost().setAlarmDialogRunnerForTesting(
+            [&](QDialog&) { QTRY_VERIFY(program->notifier().shownId() != 0); });
         expire();
         QTRY_COMPARE(closed().size(), 1);
         const QList<QVariantList> first = notifyCalls().mid(before);
@@ -251,6 +254,81 @@ private slots:
         QVERIFY(!findAction(tray->menu(), QStringLiteral("Pause"))->isEnabled());
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
         QCOMPARE(program->controller().remaining, -1);
+    }
+
+    void captions_inTheTrayTheAlarmAndTheNotification_readAsTyped_data()
+    {
+        QTest::addColumn<bool>("task"); // a quick task's caption, or the title of a command's countdown
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("menuItem"); // the tray menu's item, with its shortcut marks
+        QTest::addColumn<QString>("body");     // the notification's body, in the markup the daemon reads
+        QTest::addRow("task, tags") << true << "<i>Tea</i> for two"
+                                    << "<i>Tea</i> for two"
+                                    << "&lt;i&gt;Tea&lt;/i&gt; for two Timer Expires!";
+        QTest::addRow("task, ampersand") << true << "Salt & Pepper"
+                                         << "Salt && Pepper"
+                                         << "Salt &amp; Pepper Timer Expires!";
+        QTest::addRow("task, an entity") << true << "a &amp; b"
+                                         << "a &&amp; b"
+                                         << "a &amp;amp; b Timer Expires!";
+        QTest::addRow("title, tags and ampersand") << false << "<b>Eggs</b> & toast"
+                                                   << ""
+                                                   << "&lt;b&gt;Eggs&lt;/b&gt; &amp; toast Timer Expires!";
+    }
+    void captions_inTheTrayTheAlarmAndTheNotification_readAsTyped()
+    {
+        QFETCH(bool, task);
+        QFETCH(QString, caption);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, body);
+        auto program = makeProgram(true);
+        TTrayIcon* tray = program->trayIcon();
+        CountdownController& c = program->controller();
+        if (task) {
+            program->QuickTaskList[0].Caption = caption;
+            program->QuickTaskList[0].Popup = true;
+            program->tasks().fillQuickTaskList();
+            emit tray->menu()->aboutToShow();
+            QAction* item = findAction(tray->menu(), menuItem);
+            QVERIFY(item);
+            item->trigger();
+            QCOMPARE(c.TaskIndex, 0);
+        } else {
+            QVERIFY(c.start(60, caption));
+        }
+        const QString left = task ? QStringLiteral("00:59:59 left") : QStringLiteral("00:00:59 left");
+        QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo\n") + caption + QStringLiteral(": ") + left);
+        QVERIFY(!Qt::mightBeRichText(tray->toolTip()));
+
+        const qsizetype before = notifyCalls().size();
+        bool ran = false;
+        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog& dialog) {
+            auto* content = dialog.findChild<QLabel*>(QStringLiteral("lblContent"));
+            QCOMPARE(content->text(), caption + QStringLiteral(" Timer Expires!"));
+            QCOMPARE(content->textFormat(), Qt::PlainText);
+            QTRY_COMPARE(notifyCalls().size(), before + 1);
+            QCOMPARE(notifyCalls().constLast()[4].toString(), body);
+            ran = true;
+        });
+        c.remaining = 0;
+        c.timerTimer(Sender::Timer);
+        QVERIFY(ran);
+    }
+
+    void notification_daemonWithoutMarkup_getsTheBodyAsItIs()
+    {
+        const QString path = QStringLiteral("/org/freedesktop/Notifications");
+        QVERIFY(g_bus->addMethod(notifications, path, notifications, QStringLiteral("GetCapabilities"), QString(),
+                                 QStringLiteral("as"), QStringLiteral("ret = ['body']")));
+        const auto restore = qScopeGuard([&] {
+            g_bus->addMethod(notifications, path, notifications, QStringLiteral("GetCapabilities"), QString(),
+                             QStringLiteral("as"), QStringLiteral("ret = ['body', 'body-markup']"));
+        });
+        auto program = makeProgram(false);
+        const qsizetype before = notifyCalls().size();
+        program->notifier().notify(QStringLiteral("Warning"), QStringLiteral("<i>Tea</i> & two"));
+        QTRY_COMPARE(notifyCalls().size(), before + 1);
+        QCOMPARE(notifyCalls().constLast()[4].toString(), QStringLiteral("<i>Tea</i> & two"));
     }
 
     void trayPicture_followsTheCountdownsOwnLength()

@@ -3,10 +3,10 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
-#include "fakes/Files.h"
-#include "fakes/Tasks.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeFileChooser.h"
+#include "fakes/Files.h"
+#include "fakes/Tasks.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
 #include "settings/options/OptionsForm.h"
@@ -20,12 +20,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -57,7 +59,8 @@ class TestOptionsForm : public QObject
     // Chooses a task in the main window as a user does: a click on its row.
     void chooseMainRow(int row) const
     {
-        QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {}, mainList()->visualItemRect(mainList()->item(row)).center());
+        QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {},
+                          mainList()->visualItemRect(mainList()->item(row)).center());
     }
     // The tasks as the open dialog has them.
     TQuickTaskList& edited() { return program->tasks().quickTasks(); }
@@ -383,8 +386,6 @@ private slots:
             [&] {
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
                 opt<QLineEdit>("edSoundAlarm")->setText(QStringLiteral("Sounds/bell.mp3"));
-                opt<QLineEdit>("edSoundStart")->setText(QStringLiteral("gone.wav")); // falls back to start.wav
-                opt<QLineEdit>("edSoundBack")->setText(QStringLiteral("/nowhere/back.ogg"));
             },
             true);
         QCOMPARE(listTexts(mainList()), (QStringList{"apple", "Mango", "New Task", "Zebra"}));
@@ -392,10 +393,10 @@ private slots:
         QCOMPARE(program->controller().runningTask(), mainList()->currentRow());
         QCOMPARE(SoundAlarm, QStringLiteral("Sounds/bell.mp3"));
         QCOMPARE(DefaultAlarmFile, QStringLiteral("Sounds/bell.mp3"));
-        QCOMPARE(SoundStart, QStringLiteral("gone.wav"));
+        QCOMPARE(SoundStart, QStringLiteral("start.wav"));
         QCOMPARE(SoundBack, QStringLiteral("back.wav"));
         QCOMPARE(DefaultBackFile, QStringLiteral("back.wav"));
-        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=gone.wav\nAlarm=Sounds/bell.mp3\nBack=back.wav\nPlayBG=-1\n"
+        QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=Sounds/bell.mp3\nBack=back.wav\nPlayBG=-1\n"
                                        "[Tasks]\nTask_0=apple|5415||0|-1||-1\nTask_1=Mango|86399||0|0||0\n"
                                        "Task_2=New Task|300||0|0||0\nTask_3=Zebra|300|z.mp3|-1|0|zz.ogg|0\n"));
     }
@@ -406,15 +407,129 @@ private slots:
         QVERIFY(QDir().mkpath(iniPath())); // a folder where the file should be
         bool ran = false;
         QTimer::singleShot(0, this, [&] {
+            const auto close = qScopeGuard([&] { options->reject(); });
+            opt<QLineEdit>("edSoundAlarm")->setText(QStringLiteral("Sounds/bell.mp3"));
             QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("Unable to write to %1.").arg(iniPath()));
             QVERIFY(options->isVisible()); // the edits are still there to keep or drop
+            // and nothing of them is in force: the default sound is the one that was saved last
+            QCOMPARE(SoundAlarm, QStringLiteral("alarm.wav"));
+            QCOMPARE(DefaultAlarmFile, QStringLiteral("alarm.wav"));
             ran = true;
-            options->reject();
         });
         form->btnOptionsClick();
         QTRY_VERIFY(ran);
+    }
+
+    void ok_newDefaultSoundWithoutItsOwnFile_isRefusedByName_dialogStaysOpen_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 start, 1 alarm, 2 background
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("missing"); // "@" stands for AppPath
+        // Each would pass on the fallback, the default file of its kind, which exists.
+        QTest::addRow("misspelt alarm") << 1 << "alarn.wav"
+                                        << "@alarn.wav";
+        QTest::addRow("misspelt start") << 0 << "strat.wav"
+                                        << "@strat.wav";
+        QTest::addRow("background in a missing folder") << 2 << "/nowhere/back.ogg"
+                                                        << "/nowhere/back.ogg";
+        QTest::addRow("a folder") << 1 << "Sounds/"
+                                  << "@Sounds";
+        QTest::addRow("markup in the name, shown as it is") << 1 << "<b>x</b>.wav"
+                                                            << "@<b>x</b>.wav";
+    }
+    void ok_newDefaultSoundWithoutItsOwnFile_isRefusedByName_dialogStaysOpen()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, missing);
+        const char* const edits[] = {"edSoundStart", "edSoundAlarm", "edSoundBack"};
+        QString* const settings[] = {&SoundStart, &SoundAlarm, &SoundBack};
+        QString* const defaults[] = {&DefaultStartFile, &DefaultAlarmFile, &DefaultBackFile};
+        const QString before = *settings[kind];
+        const QString defaultBefore = *defaults[kind];
+        const QByteArray file = readIni();
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            const auto close = qScopeGuard([&] {
+                if (options->isVisible())
+                    options->reject();
+            });
+            auto* box = opt<QLineEdit>(edits[kind]);
+            box->setText(text);
+            QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+            QCOMPARE(messages.size(), 1);
+            QCOMPARE(messages[0].text, QStringLiteral("The sound file \"%1\" does not exist.")
+                                           .arg(missing.replace(QLatin1Char('@'), AppPath)));
+            QCOMPARE(messages[0].icon, Dialogs::Icon::Error);
+            QVERIFY(options->isVisible());
+            QCOMPARE(options->focusWidget(), box); // there to be put right
+            QCOMPARE(box->selectedText(), text);
+            QCOMPARE(*settings[kind], before);
+            QCOMPARE(*defaults[kind], defaultBefore);
+            QCOMPARE(readIni(), file);
+            // Put right, it is taken.
+            box->setText(QStringLiteral("Sounds/bell.mp3"));
+            QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+            QVERIFY(!options->isVisible());
+            ran = true;
+        });
+        form->btnOptionsClick();
+        QVERIFY(ran);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(*settings[kind], QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(*defaults[kind], QStringLiteral("Sounds/bell.mp3"));
+    }
+
+    void ok_defaultSoundTakenOnlyWithItsOwnFile_fallbackNeverBroken_data()
+    {
+        QTest::addColumn<QByteArray>("alarmLine"); // the file's Alarm line, loaded before the dialog opens
+        QTest::addColumn<QString>("text");         // typed into the alarm box; "=" leaves it as loaded
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("fallback");
+        QTest::addRow("its own file") << QByteArray("Alarm=alarm.wav") << "Sounds/bell.mp3"
+                                      << "Sounds/bell.mp3"
+                                      << "Sounds/bell.mp3";
+        // Empty is the default file, which stays the fallback: the box empty does not silence the alarm.
+        QTest::addRow("emptied") << QByteArray("Alarm=alarm.wav") << ""
+                                 << ""
+                                 << "alarm.wav";
+        // A name written by hand whose file is missing is left as it was, and not made the fallback.
+        QTest::addRow("missing, as loaded") << QByteArray("Alarm=alarn.wav") << "="
+                                            << "alarn.wav"
+                                            << "alarm.wav";
+    }
+    void ok_defaultSoundTakenOnlyWithItsOwnFile_fallbackNeverBroken()
+    {
+        QFETCH(QByteArray, alarmLine);
+        QFETCH(QString, text);
+        QFETCH(QString, setting);
+        QFETCH(QString, fallback);
+        writeIni("[Sound]\n" + alarmLine + "\n");
+        program->tasks().LoadINI();
+        runDialog(
+            [&] {
+                if (text != QLatin1String("="))
+                    opt<QLineEdit>("edSoundAlarm")->setText(text);
+            },
+            true);
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(SoundAlarm, setting);
+        QCOMPARE(DefaultAlarmFile, fallback);
+        QCOMPARE(ResolveAlarmSound(QString()), AppPath + fallback);
+    }
+
+    void ok_taskSoundNeedsNoFile_itFallsBackWhenPlayed()
+    {
+        runDialog([&] { opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("alarn.wav")); }, true);
+        QVERIFY(messages.isEmpty());
+        const int zebra =
+            int(std::find_if(program->QuickTaskList.begin(), program->QuickTaskList.end(),
+                             [](const TQuickTaskInfo& t) { return t.Caption == QLatin1String("Zebra"); }) -
+                program->QuickTaskList.begin());
+        QCOMPARE(program->QuickTaskList.at(zebra).Sound, QStringLiteral("alarn.wav"));
+        QCOMPARE(ResolveAlarmSound(program->QuickTaskList.at(zebra).Sound), AppPath + QStringLiteral("alarm.wav"));
     }
 
     void ok_failedWrite_listAndTasksStillAgree()
@@ -447,13 +562,31 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("stored");
         const QString elsewhere = QDir::tempPath() + QLatin1Char('/');
-        QTest::addRow("bare name") << "bell.mp3" << "@" << "@Sounds/bell.mp3" << "Sounds/bell.mp3";
-        QTest::addRow("relative folder") << "Sounds/x.mp3" << "@Sounds/" << "@start.wav" << "start.wav";
-        QTest::addRow("missing folder") << "/no/such/x.mp3" << "@" << elsewhere + "x.wav" << elsewhere + "x.wav";
-        QTest::addRow("full path") << elsewhere + "x.mp3" << elsewhere << "@Sounds/bell.mp3" << "Sounds/bell.mp3";
-        QTest::addRow("other letter case") << "" << "@" << "@SOUNDS/bell.mp3" << "SOUNDS/bell.mp3";
-        QTest::addRow("cancelled") << "keep.wav" << "@" << "" << "keep.wav";
-        QTest::addRow("program folder again inside") << "" << "@" << "@copy@bell.mp3" << "copy@bell.mp3";
+        QTest::addRow("bare name") << "bell.mp3"
+                                   << "@"
+                                   << "@Sounds/bell.mp3"
+                                   << "Sounds/bell.mp3";
+        QTest::addRow("relative folder") << "Sounds/x.mp3"
+                                         << "@Sounds/"
+                                         << "@start.wav"
+                                         << "start.wav";
+        QTest::addRow("missing folder") << "/no/such/x.mp3"
+                                        << "@" << elsewhere + "x.wav" << elsewhere + "x.wav";
+        QTest::addRow("full path") << elsewhere + "x.mp3" << elsewhere << "@Sounds/bell.mp3"
+                                   << "Sounds/bell.mp3";
+        // The program's folder in capitals is another folder on a POSIX file system: kept whole.
+        QTest::addRow("other letter case") << ""
+                                           << "@"
+                                           << "(upper)"
+                                           << "(upper)";
+        QTest::addRow("cancelled") << "keep.wav"
+                                   << "@"
+                                   << ""
+                                   << "keep.wav";
+        QTest::addRow("program folder again inside") << ""
+                                                     << "@"
+                                                     << "@copy@bell.mp3"
+                                                     << "copy@bell.mp3";
     }
     void browse_folderRules_andRelativeResult()
     {
@@ -462,8 +595,8 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, stored);
         auto app = [](QString s) { return s.replace(QLatin1Char('@'), AppPath); };
-        if (QByteArray(QTest::currentDataTag()) == "other letter case")
-            chosen = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
+        if (chosen == QLatin1String("(upper)"))
+            chosen = stored = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
         files.answer = app(chosen);
         stored = app(stored);
         runDialog(

@@ -18,7 +18,11 @@ class TestSoundResolution : public QObject
     QString app;   // AppPath, with its trailing separator
     QString other; // a folder elsewhere, with its trailing separator
 
-    static void touch(const QString& path) { QFile f(path); f.open(QIODevice::WriteOnly); }
+    static void touch(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+    }
 
 private slots:
     void initTestCase()
@@ -48,22 +52,38 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // "@" stands for AppPath, "~" for the other folder
-        QTest::addRow("empty: default beside the program") << "" << "@alarm.wav";
-        QTest::addRow("bare name that exists") << "bell.mp3" << "@bell.mp3";
-        QTest::addRow("bare name missing") << "nothing.mp3" << "@alarm.wav";
-        QTest::addRow("relative folder below the program") << "sounds/gong.ogg" << "@sounds/gong.ogg";
-        QTest::addRow("relative folder, missing file") << "sounds/none.ogg" << "@sounds/alarm.wav";
-        QTest::addRow("dot segments") << "sounds/../bell.mp3" << "@bell.mp3";
-        QTest::addRow("full path that exists") << "~bell.mp3" << "~bell.mp3";
-        QTest::addRow("full path, not normalised") << "~./../other/bell.mp3" << "~bell.mp3";
-        QTest::addRow("full path missing: default in that folder") << "~none.mp3" << "~alarm.wav";
-        QTest::addRow("folder with trailing separator") << "~" << "~alarm.wav";
-        QTest::addRow("a folder is no file") << "@Sounds.dir" << "@alarm.wav";
-        QTest::addRow("link to a file") << "~link-to-bell" << "~link-to-bell";
-        QTest::addRow("dangling link") << "~dangling" << "~alarm.wav";
-        QTest::addRow("link to a folder") << "~link-to-folder" << "~alarm.wav";
-        QTest::addRow("non-ASCII name") << "~Träume.ogg" << "~Träume.ogg";
-        QTest::addRow("blanks are kept") << " bell.mp3" << "@alarm.wav";
+        QTest::addRow("empty: default beside the program") << ""
+                                                           << "@alarm.wav";
+        QTest::addRow("bare name that exists") << "bell.mp3"
+                                               << "@bell.mp3";
+        QTest::addRow("bare name missing") << "nothing.mp3"
+                                           << "@alarm.wav";
+        QTest::addRow("relative folder below the program") << "sounds/gong.ogg"
+                                                           << "@sounds/gong.ogg";
+        QTest::addRow("relative folder, missing file") << "sounds/none.ogg"
+                                                       << "@sounds/alarm.wav";
+        QTest::addRow("dot segments") << "sounds/../bell.mp3"
+                                      << "@bell.mp3";
+        QTest::addRow("full path that exists") << "~bell.mp3"
+                                               << "~bell.mp3";
+        QTest::addRow("full path, not normalised") << "~./../other/bell.mp3"
+                                                   << "~bell.mp3";
+        QTest::addRow("full path missing: default in that folder") << "~none.mp3"
+                                                                   << "~alarm.wav";
+        QTest::addRow("folder with trailing separator") << "~"
+                                                        << "~alarm.wav";
+        QTest::addRow("a folder is no file") << "@Sounds.dir"
+                                             << "@alarm.wav";
+        QTest::addRow("link to a file") << "~link-to-bell"
+                                        << "~link-to-bell";
+        QTest::addRow("dangling link") << "~dangling"
+                                       << "~alarm.wav";
+        QTest::addRow("link to a folder") << "~link-to-folder"
+                                          << "~alarm.wav";
+        QTest::addRow("non-ASCII name") << "~Träume.ogg"
+                                        << "~Träume.ogg";
+        QTest::addRow("blanks are kept") << " bell.mp3"
+                                         << "@alarm.wav";
     }
     void resolve()
     {
@@ -82,6 +102,38 @@ private slots:
         DefaultStartFile = DefaultBackFile = DefaultAlarmFile;
         QCOMPARE(ResolveStartSound(name), ResolveAlarmSound(name));
         QCOMPARE(ResolveBackSound(name), ResolveAlarmSound(name));
+    }
+
+    void chosenFile_belowTheProgramIsStoredRelative_letterCaseAsTheFileSystem_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "@" stands for AppPath, "~" for the other folder
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("in the program's folder") << "@bell.mp3"
+                                                 << "bell.mp3";
+        QTest::addRow("below it") << "@sounds/gong.ogg"
+                                  << "sounds/gong.ogg";
+        QTest::addRow("elsewhere") << "~bell.mp3"
+                                   << "~bell.mp3";
+        QTest::addRow("the program's folder again inside") << "@x@bell.mp3"
+                                                           << "x@bell.mp3";
+        // POSIX file names keep their case: /opt/BRV/ is another folder than /opt/brv/.
+        QTest::addRow("the folder in capitals") << "@@APP/bell.mp3"
+                                                << "@@APP/bell.mp3";
+        QTest::addRow("a folder whose name begins like the program's") << "@@app2/bell.mp3"
+                                                                       << "@@app2/bell.mp3";
+    }
+    void chosenFile_belowTheProgramIsStoredRelative_letterCaseAsTheFileSystem()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
+        // "@@" is the program's parent folder.
+        auto expand = [&](QString s) {
+            s.replace(QStringLiteral("@@"), tmp.path() + QLatin1Char('/'));
+            s.replace(QLatin1Char('@'), app);
+            s.replace(QLatin1Char('~'), other);
+            return s;
+        };
+        QCOMPARE(soundNameForChosenFile(expand(chosen)), expand(stored));
     }
 
     void changedDefault_isReadAtTheCall()

@@ -1,0 +1,6 @@
+#include "desktop/TrayText.h"
+
+QString trayToolTipForShell(const QString& text)
+{
+    return text;
+}
