@@ -4,6 +4,7 @@
 #include "app/DisplayLabel.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
+#include "app/WindowActivation.h"
 #include "app/platform/FriendlyName.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
@@ -13,19 +14,18 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialog>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -96,7 +96,8 @@ void TMainForm::buildControls()
     trackTimer->setGeometry(35, 12, 278, 38);
     trackTimer->setToolTip(N_("Drag to setting countdown timer"));
     trackTimer->setAccessibleName(N_("Countdown minutes"));
-    trackTimer->setAccessibleDescription(N_("Length of the countdown in minutes; it starts when the thumb is released"));
+    trackTimer->setAccessibleDescription(
+        N_("Length of the countdown in minutes; it starts when the thumb is released"));
     trackTimer->setRange(0, CountdownController::kTrackMax);
     trackTimer->setValue(0);
     trackTimer->setSingleStep(2);
@@ -258,8 +259,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         const bool space = event->type() == QEvent::KeyPress &&
                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
                            !static_cast<QKeyEvent*>(event)->isAutoRepeat();
-        const bool click = event->type() == QEvent::MouseButtonPress &&
-                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool click =
+            event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (space || click) {
             CountdownController& c = *m_controller;
             runHandler([&c] { c.togglePause(); });
@@ -292,11 +293,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::raiseWindow()
 {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    bringForward(*this);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -1,9 +1,11 @@
 #include "app/Application.h"
 #include "app/FirstPaint.h"
 #include "app/Program.h"
+#include "app/WindowActivation.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
+#include "control/ApplicationAdaptor.h"
 #include "control/ControlService.h"
 #include "control/Instance.h"
 #include "settings/options/FileChooser.h"
@@ -50,6 +52,8 @@ int runProgram(int argc, char** argv, const control::Command& command)
     Program program(audio, options);
     control::ControlService service(program.controller(), program.view(), program.QuickTaskList,
                                     [&program] { program.window().raiseWindow(); });
+    new control::ApplicationAdaptor(&service,
+                                    [&program](const QString& token) { bringForward(program.window(), token); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask && service.findTask(command.task) < 0) {
         control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());

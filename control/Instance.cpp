@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "control/ApplicationAdaptor.h"
 #include "control/ControlService.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,14 @@ int setBox(const QDBusConnection& bus, const QString& property)
                          QStringLiteral("org.freedesktop.DBus.Properties")));
 }
 
+// Brings the window forward with the activation token that the desktop gave this start (Wayland's
+// xdg-activation), so that the compositor lets the running Brevimo take the focus.
+int activate(const QDBusConnection& bus, const QString& token)
+{
+    const QVariantMap platformData{{QStringLiteral("activation-token"), token}};
+    return statusOf(call(bus, QStringLiteral("Activate"), {platformData}, kApplicationInterface));
+}
+
 int printStatus(const QDBusConnection& bus)
 {
     const QDBusMessage reply =
@@ -99,11 +108,14 @@ bool instanceRunning()
 int handOver(const Command& command, const QDBusConnection& bus)
 {
     using Action = Command::Action;
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     switch (command.action) {
     case Action::Status:
         return printStatus(bus);
     case Action::Start:
     case Action::StartTask: {
+        if (!token.isEmpty())
+            activate(bus, token); // the countdown is what matters: a refusal here is only reported
         const QDBusMessage reply = command.action == Action::Start
                                        ? call(bus, QStringLiteral("Start"), {uint(command.seconds), command.title})
                                        : call(bus, QStringLiteral("StartTask"), {command.task});
@@ -124,7 +136,7 @@ int handOver(const Command& command, const QDBusConnection& bus)
     case Action::Clear:
         return statusOf(call(bus, QStringLiteral("Clear")));
     case Action::Show:
-        return statusOf(call(bus, QStringLiteral("Raise")));
+        return token.isEmpty() ? statusOf(call(bus, QStringLiteral("Raise"))) : activate(bus, token);
     case Action::Help:
     case Action::Version:
         break;

@@ -22,8 +22,10 @@ void closeControlBus();
 int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& parsed);
 
 // Sends command to the running Brevimo over bus. --status prints "STATE SECONDS_LEFT" on standard
-// output; a refusal prints its message on standard error. Returns the exit status: 0 when done, 2 for
-// a command the instance refused as bad, 1 when it could not be reached.
+// output; a refusal prints its message on standard error. A command that brings the window forward
+// passes on the activation token of this start (XDG_ACTIVATION_TOKEN), if the desktop gave one.
+// Returns the exit status: 0 when done, 2 for a command the instance refused as bad, 1 when it could
+// not be reached.
 int handOver(const Command& command, const QDBusConnection& bus);
 
 enum class Claim {

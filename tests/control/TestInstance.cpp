@@ -311,6 +311,39 @@ private slots:
         QCOMPARE(soup.property("Length").toUInt(), 120u);
     }
 
+    // A launcher gives a start the compositor's consent to take the focus; the running Brevimo gets it
+    // through the desktop's application interface.
+    void activationToken_isHandedOverWithTheCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("state");
+        QTest::addRow("show") << QStringList() << QStringLiteral("idle 0");
+        QTest::addRow("start") << QStringList{QStringLiteral("3m")} << QStringLiteral("counting");
+    }
+    void activationToken_isHandedOverWithTheCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, state);
+        QProcess second;
+        QProcessEnvironment env = environment(bus.address);
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-from-the-launcher"));
+        second.setProcessEnvironment(env);
+        second.start(program(), arguments);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(QString::fromLocal8Bit(second.readAllStandardError()), QString());
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(status().startsWith(state));
+
+        QDBusInterface application(kName, kPath, QStringLiteral("org.freedesktop.Application"), bus.connection());
+        const QDBusMessage reply = application.call(
+            QStringLiteral("Activate"), QVariantMap{{QStringLiteral("activation-token"), QStringLiteral("another")}});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        // Platform data that is not what the interface says is no token, and no reason to fail.
+        const QDBusMessage odd =
+            application.call(QStringLiteral("Activate"), QVariantMap{{QStringLiteral("activation-token"), 42}});
+        QCOMPARE(odd.type(), QDBusMessage::ReplyMessage);
+    }
+
     void withoutSessionBus_eachStartIsPlain()
     {
         QProcess plain;
