@@ -13,6 +13,7 @@
 #include "sound/SdlAudio.h"
 
 #include <QIcon>
+#include <QScopeGuard>
 
 using gnugettext::N_;
 
@@ -28,28 +29,21 @@ void setWindowIcon()
 }
 
 // The first Brevimo of the session, or one without a session bus: the window, and the command of
-// its own command line once the window shows.
-int runProgram(int argc, char** argv, const control::Command& command)
+// its own command line once the window shows. claim tells whether this process owns the name.
+int runProgram(int argc, char** argv, const control::Command& command, control::Claim claim)
 {
     TApplication app(argc, argv);
+    const auto closeBus = qScopeGuard(control::closeControlBus);
     initAppPaths(QCoreApplication::applicationFilePath());
     gnugettext::textdomain(AppName);
     installQtCatalogue(gnugettext::language());
-
-    // The probe's own connection is not needed any more; the program serves on the shared one.
-    control::closeControlBus();
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    const control::Claim claim = control::claimName(bus);
-    if (claim == control::Claim::Taken) // another Brevimo started at the same moment
-        return control::handOver(command, control::controlBus());
 
     QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brevimo.Brevimo"));
 
     SdlAudio audio;
-    Program::Options options;
-    options.startAudio = false;
-    Program program(audio, options);
+    // The tray waits for the window as audio does: asking the desktop whether it has one takes time.
+    Program program(audio, Program::Options{.tray = false, .startAudio = false});
     control::ControlService service(program.controller(), program.view(), program.QuickTaskList,
                                     [&program] { program.window().raiseWindow(); });
     new control::ApplicationAdaptor(&service,
@@ -59,17 +53,19 @@ int runProgram(int argc, char** argv, const control::Command& command)
         control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());
         return 2;
     }
-    if (claim == control::Claim::Owned)
-        service.exportOn(bus);
 
     FileDialogChooser files;
     TOptionsForm OptionsForm(program.tasks(), files, &program.window());
     program.tasks().setOptionsForm(&OptionsForm);
     program.window().show();
-    // The window shows first. Once it is on the screen, the icon is decoded and the audio library and
-    // its codecs are loaded, and then the countdown asked for starts with its sound.
-    afterFirstPaint(program.window(), [&program, &service, command] {
+    // The window shows first. Once it is on the screen, the icon is decoded, later starts are served
+    // (until then they wait), the tray icon shows, the audio library and its codecs are loaded, and
+    // then the countdown asked for starts with its sound.
+    afterFirstPaint(program.window(), [&program, &service, command, claim] {
         setWindowIcon();
+        if (claim == control::Claim::Owned)
+            service.exportOn(control::controlBus());
+        program.desktop().showTray();
         program.startAudio();
         service.apply(command);
     });
@@ -83,7 +79,11 @@ int main(int argc, char** argv)
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.
-    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow() || control::instanceRunning())
+    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow())
         return control::runWithoutWindow(argc, argv, parsed);
-    return runProgram(argc, argv, parsed.command);
+    // The program's one session-bus connection: a first start owns the name on it from here on.
+    const control::Claim claim = control::claimName(control::controlBus());
+    if (claim == control::Claim::Taken)
+        return control::runWithoutWindow(argc, argv, parsed);
+    return runProgram(argc, argv, parsed.command, claim);
 }

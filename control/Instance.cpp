@@ -9,7 +9,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <cstdio>
 
@@ -21,6 +23,10 @@ namespace {
 
 // A caller waits this long for the running Brevimo; it answers at once unless it is stuck.
 constexpr int kCallTimeout = 5000;
+// A Brevimo owns the name from its start but serves its object only once its window shows: a command
+// that comes in between is sent again until then, for at most this long.
+constexpr int kStartingTimeout = 15000;
+constexpr int kStartingRetryMs = 20;
 const QString kControlConnection = QStringLiteral("brevimo-control");
 
 void printLine(FILE* stream, const QString& line)
@@ -36,7 +42,16 @@ QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVari
     message.setArguments(arguments);
     // A Brevimo that is not running is not to be started by the bus.
     message.setAutoStartService(false);
-    return bus.call(message, QDBus::Block, kCallTimeout);
+    QElapsedTimer starting;
+    starting.start();
+    for (;;) {
+        const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeout);
+        if (reply.type() != QDBusMessage::ErrorMessage ||
+            reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
+            starting.hasExpired(kStartingTimeout))
+            return reply;
+        QThread::msleep(kStartingRetryMs);
+    }
 }
 
 // The exit status of a call's reply; refusals and failures are printed.
@@ -178,13 +193,31 @@ int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& parsed)
     return 1;
 }
 
-Claim claimName(QDBusConnection bus)
+Claim claimName(const QDBusConnection& bus)
 {
     if (!bus.isConnected())
         return Claim::NoBus;
-    if (bus.registerService(kBusName))
+    // A plain call, as the application object may not exist yet. The bus answers at once: the name is
+    // ours, or another process has it. Asking for it is also the test for a running Brevimo, so two
+    // that start at the same moment cannot both find none.
+    constexpr uint kDoNotQueue = 4;
+    enum : uint { PrimaryOwner = 1, Exists = 3, AlreadyOwner = 4 };
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    message << kBusName << kDoNotQueue;
+    const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeout);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return Claim::NoBus;
+    switch (reply.arguments().value(0).toUInt()) {
+    case PrimaryOwner:
+    case AlreadyOwner:
         return Claim::Owned;
-    return bus.interface()->isServiceRegistered(kBusName) ? Claim::Taken : Claim::NoBus;
+    case Exists:
+        return Claim::Taken;
+    default:
+        return Claim::NoBus;
+    }
 }
 
 } // namespace control

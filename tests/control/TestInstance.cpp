@@ -344,6 +344,31 @@ private slots:
         QCOMPARE(odd.type(), QDBusMessage::ReplyMessage);
     }
 
+    // Two starts at the same moment: one owns the name and shows the window, the other hands its
+    // command to it, even before the first serves its interface, and exits.
+    void twoStartsAtOnce_makeOneWindow()
+    {
+        PrivateBus other;
+        QVERIFY(other.start());
+        QProcess a, b;
+        for (QProcess* p : {&a, &b})
+            p->setProcessEnvironment(environment(other.address));
+        a.start(program(), {QStringLiteral("7m")});
+        b.start(program(), {QStringLiteral("7m")});
+        const auto end = qScopeGuard([&] {
+            endProgram(a);
+            endProgram(b);
+        });
+        QVERIFY(a.waitForStarted(5000) && b.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 20000);
+        QProcess& ended = a.state() == QProcess::NotRunning ? a : b;
+        QProcess& window = &ended == &a ? b : a;
+        QCOMPARE(QString::fromLocal8Bit(ended.readAllStandardError()), QString());
+        QCOMPARE(ended.exitCode(), 0);
+        QVERIFY(!window.waitForFinished(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("--status")}, other.address).out.startsWith("counting "), 20000);
+    }
+
     void withoutSessionBus_eachStartIsPlain()
     {
         QProcess plain;
