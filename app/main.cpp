@@ -15,6 +15,8 @@
 #include <QIcon>
 #include <QScopeGuard>
 
+#include <memory>
+
 using gnugettext::N_;
 
 namespace {
@@ -55,13 +57,15 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     }
 
     FileDialogChooser files;
-    TOptionsForm OptionsForm(program.tasks(), files, &program.window());
-    program.tasks().setOptionsForm(&OptionsForm);
+    std::unique_ptr<TOptionsForm> OptionsForm;
     program.window().show();
-    // The window shows first. Once it is on the screen, the icon is decoded, later starts are served
-    // (until then they wait), the tray icon shows, the audio library and its codecs are loaded, and
-    // then the countdown asked for starts with its sound.
-    afterFirstPaint(program.window(), [&program, &service, command, claim] {
+    // The window shows first. Once it is on the screen, the options dialog is made, the icon is
+    // decoded, later starts are served (until then they wait), the tray icon shows, the audio library
+    // and its codecs are loaded, and then the countdown asked for starts with its sound.
+    afterFirstPaint(program.window(), [&program, &service, &files, &OptionsForm, command, claim] {
+        // Nothing can open the options dialog before the window shows: it is made then.
+        OptionsForm = std::make_unique<TOptionsForm>(program.tasks(), files, &program.window());
+        program.tasks().setOptionsForm(OptionsForm.get());
         setWindowIcon();
         if (claim == control::Claim::Owned)
             service.exportOn(control::controlBus());
