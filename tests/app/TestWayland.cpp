@@ -226,6 +226,22 @@ private slots:
         QVERIFY(!find(tree(), QStringLiteral("name"), QStringLiteral("Time of day")).isEmpty());
     }
 
+    void optionsDialog_opensAndCancels()
+    {
+        const auto dialogShown = [this] {
+            for (const QJsonValue& v : tree())
+                if (v[QLatin1String("role")].toString() == QStringLiteral("dialog") &&
+                    v[QLatin1String("name")].toString() == QStringLiteral("Options") &&
+                    v[QLatin1String("showing")].toBool())
+                    return true;
+            return false;
+        };
+        QCOMPARE(probe({QStringLiteral("press"), QStringLiteral("Options")}), 0);
+        QVERIFY(waitFor(dialogShown));
+        QCOMPARE(probe({QStringLiteral("press"), QStringLiteral("Cancel")}), 0);
+        QVERIFY(waitFor([&] { return !dialogShown(); }));
+    }
+
     void secondStart_handsItsCommandOver()
     {
         QProcess second;
