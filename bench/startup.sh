@@ -2,7 +2,8 @@
 # Compares how fast Brevimo's first window appears with a bare Qt window's, the two started in turns,
 # on X11 (a private Xvfb) and on Wayland (a private headless weston), with a private session bus and
 # sound server; then their memory 3 seconds after the start. Run after a build:
-#   bench/startup.sh [runs, default 21] [memory runs, default 7]
+#   bench/startup.sh [runs, default 21] [memory runs, default 7] [yardstick, default the bare window]
+# (another build's brevimo as the yardstick, in a folder of its own, compares two builds).
 set -euo pipefail
 # A desktop session has a session bus; without one Qt would start dbus-launch at every start.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
@@ -35,7 +36,7 @@ pactl info >/dev/null || { cat "$work/pulse.log"; exit 1; }
 # The program keeps its settings beside itself: run a copy in a folder of its own.
 mkdir "$work/bin"
 cp -r "$root/build/bin/." "$work/bin/"
-bare=$root/build/bench/bench_bare_window
+bare=${3:-$root/build/bench/bench_bare_window}
 brevimo=$work/bin/brevimo
 bench=$root/build/bench/bench_startup_time
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
