@@ -71,10 +71,24 @@ int setBox(const QDBusConnection& bus, const QString& property)
 
 // Brings the window forward with the activation token that the desktop gave this start (Wayland's
 // xdg-activation), so that the compositor lets the running Brevimo take the focus.
-int activate(const QDBusConnection& bus, const QString& token)
+QDBusMessage activate(const QDBusConnection& bus, const QString& token)
 {
     const QVariantMap platformData{{QStringLiteral("activation-token"), token}};
-    return statusOf(call(bus, QStringLiteral("Activate"), {platformData}, kApplicationInterface));
+    return call(bus, QStringLiteral("Activate"), {platformData}, kApplicationInterface);
+}
+
+// Brings the window forward, with the token where there is one. A Brevimo that serves no application
+// interface (one from before it came) is asked to raise its window without it.
+int raiseWindow(const QDBusConnection& bus, const QString& token)
+{
+    if (!token.isEmpty()) {
+        const QDBusMessage reply = activate(bus, token);
+        if (reply.type() != QDBusMessage::ErrorMessage ||
+            (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") &&
+             reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")))
+            return statusOf(reply);
+    }
+    return statusOf(call(bus, QStringLiteral("Raise")));
 }
 
 int printStatus(const QDBusConnection& bus)
@@ -130,7 +144,7 @@ int handOver(const Command& command, const QDBusConnection& bus)
     case Action::Start:
     case Action::StartTask: {
         if (!token.isEmpty())
-            activate(bus, token); // the countdown is what matters: a refusal here is only reported
+            activate(bus, token); // the start brings the window forward in any case
         const QDBusMessage reply = command.action == Action::Start
                                        ? call(bus, QStringLiteral("Start"), {uint(command.seconds), command.title})
                                        : call(bus, QStringLiteral("StartTask"), {command.task});
@@ -151,7 +165,7 @@ int handOver(const Command& command, const QDBusConnection& bus)
     case Action::Clear:
         return statusOf(call(bus, QStringLiteral("Clear")));
     case Action::Show:
-        return token.isEmpty() ? statusOf(call(bus, QStringLiteral("Raise"))) : activate(bus, token);
+        return raiseWindow(bus, token);
     case Action::Help:
     case Action::Version:
         break;
