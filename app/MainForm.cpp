@@ -4,6 +4,7 @@
 #include "app/DisplayLabel.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
+#include "app/WindowActivation.h"
 #include "app/platform/FriendlyName.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
@@ -336,11 +337,7 @@ bool TMainForm::lstQuickTaskMouseEvent(QEvent* event)
 
 void TMainForm::raiseWindow()
 {
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    bringForward(*this);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -57,7 +57,7 @@ public:
     void setOptionsRunner(std::function<void()> runner) { m_optionsRunner = std::move(runner); }
     void btnOptionsClick();
 
-    // Shows the window if hidden or minimised and brings it to the front.
+    // Shows the window if hidden or minimised and brings it to the front (see bringForward()).
     void raiseWindow();
     QTimer& tickTimer() { return timer; }
 

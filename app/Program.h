@@ -53,6 +53,7 @@ public:
     TNotifier& notifier() { return m_notifier; }
     TIdleInhibitor& idleInhibitor() { return m_inhibitor; }
     TTrayIcon* trayIcon() const { return m_desktop.trayIcon(); }
+    DesktopSync& desktop() { return m_desktop; }
 
     // The quick tasks, in the order of the list box.
     TQuickTaskList QuickTaskList;

@@ -1,9 +1,11 @@
 #include "app/Application.h"
 #include "app/FirstPaint.h"
 #include "app/Program.h"
+#include "app/WindowActivation.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
+#include "control/ApplicationAdaptor.h"
 #include "control/ControlService.h"
 #include "control/Instance.h"
 #include "settings/options/FileChooser.h"
@@ -11,6 +13,9 @@
 #include "sound/SdlAudio.h"
 
 #include <QIcon>
+#include <QScopeGuard>
+
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,46 +34,48 @@ void setWindowIcon()
 }
 
 // The first Brevimo of the session, or one without a session bus: the window, and the command of
-// its own command line once the window shows.
-int runProgram(int argc, char** argv, const control::Command& command)
+// its own command line once the window shows. claim tells whether this process owns the name.
+int runProgram(int argc, char** argv, const control::Command& command, control::Claim claim)
 {
     TApplication app(argc, argv);
+    const auto closeBus = qScopeGuard(control::closeControlBus);
     initAppPaths(QCoreApplication::applicationFilePath());
     gnugettext::textdomain(AppName);
     installQtCatalogue(gnugettext::language());
-
-    // The probe's own connection is not needed any more; the program serves on the shared one.
-    control::closeControlBus();
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    const control::Claim claim = control::claimName(bus);
-    if (claim == control::Claim::Taken) // another Brevimo started at the same moment
-        return control::handOver(command, control::controlBus());
 
     QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brevimo.Brevimo"));
 
     SdlAudio audio;
+    // The tray waits for the window as audio does: asking the desktop whether it has one takes time.
     Program::Options options;
+    options.tray = false;
     options.startAudio = false;
     Program program(audio, options);
     control::ControlService service(program.controller(), program.QuickTaskList,
                                     [&program] { program.window().raiseWindow(); });
+    new control::ApplicationAdaptor(&service,
+                                    [&program](const QString& token) { bringForward(program.window(), token); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask && service.findTask(command.task) < 0) {
         control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());
         return 2;
     }
-    if (claim == control::Claim::Owned)
-        service.exportOn(bus);
 
     FileDialogChooser files;
-    TOptionsForm OptionsForm(program.tasks(), files, &program.window());
-    program.tasks().setOptionsForm(&OptionsForm);
+    std::unique_ptr<TOptionsForm> OptionsForm;
     program.window().show();
-    // The window shows first. Once it is on the screen, the icon is decoded and the audio library and
-    // its codecs are loaded, and then the countdown asked for starts with its sound.
-    afterFirstPaint(program.window(), [&program, &service, command] {
+    // The window shows first. Once it is on the screen, the options dialog is made, the icon is
+    // decoded, later starts are served (until then they wait), the tray icon shows, the audio library
+    // and its codecs are loaded, and then the countdown asked for starts with its sound.
+    afterFirstPaint(program.window(), [&program, &service, &files, &OptionsForm, command, claim] {
+        // Nothing can open the options dialog before the window shows: it is made then.
+        OptionsForm = std::make_unique<TOptionsForm>(program.tasks(), files, &program.window());
+        program.tasks().setOptionsForm(OptionsForm.get());
         setWindowIcon();
+        if (claim == control::Claim::Owned)
+            service.exportOn(control::controlBus());
+        program.desktop().showTray();
         program.startAudio();
         // A command's countdown replaces whatever the last run left.
         if (command.action == control::Command::Action::Show)
@@ -80,6 +87,16 @@ int runProgram(int argc, char** argv, const control::Command& command)
     return app.exec();
 }
 
+// Ends a run that opened no window, once it has done and printed what it had to. The bus library's
+// thread outlives the application object and may still handle the bus's farewell to the closed
+// connection while the process tears its statics down, which Qt reports on stderr; such a run has
+// nothing left to save, so it leaves at once.
+[[noreturn]] void leaveWith(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,13 +104,11 @@ int main(int argc, char** argv)
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.
-    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow() || control::instanceRunning()) {
-        const int status = control::runWithoutWindow(argc, argv, parsed);
-        // Done and printed. The bus library's thread outlives the application object and may still
-        // handle the bus's farewell to the closed connection while the process tears its statics down,
-        // which Qt reports on stderr; a client has nothing left to save, so it leaves at once.
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return runProgram(argc, argv, parsed.command);
+    if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow())
+        leaveWith(control::runWithoutWindow(argc, argv, parsed));
+    // The program's one session-bus connection: a first start owns the name on it from here on.
+    const control::Claim claim = control::claimName(control::controlBus());
+    if (claim == control::Claim::Taken)
+        leaveWith(control::runWithoutWindow(argc, argv, parsed));
+    return runProgram(argc, argv, parsed.command, claim);
 }

@@ -199,7 +199,9 @@ int main(int argc, char** argv)
     ProcessCost before;
     QTimer::singleShot(1000, &app, [&] { before = ProcessCost::now(); });
     QTimer::singleShot(1000 + amount * 1000, &app, [&] {
-        (ProcessCost::now() - before).print(mode.constData(), amount);
+        // With a tray on the screen the window's tray icon counts along (bench/tray_cost.sh).
+        const QByteArray what = program.trayIcon() ? mode + " with tray" : mode;
+        (ProcessCost::now() - before).print(what.constData(), amount);
         app.quit();
     });
     return app.exec();

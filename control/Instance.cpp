@@ -3,13 +3,16 @@
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
+#include "control/ApplicationAdaptor.h"
 #include "control/ControlService.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <cstdio>
 
@@ -21,6 +24,10 @@ namespace {
 
 // A caller waits this long for the running Brevimo; it answers at once unless it is stuck.
 constexpr int kCallTimeout = 5000;
+// A Brevimo owns the name from its start but serves its object only once its window shows: a command
+// that comes in between is sent again until then, for at most this long.
+constexpr int kStartingTimeout = 15000;
+constexpr int kStartingRetryMs = 20;
 const QString kControlConnection = QStringLiteral("brevimo-control");
 
 void printLine(FILE* stream, const QString& line)
@@ -36,7 +43,16 @@ QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVari
     message.setArguments(arguments);
     // A Brevimo that is not running is not to be started by the bus.
     message.setAutoStartService(false);
-    return bus.call(message, QDBus::Block, kCallTimeout);
+    QElapsedTimer starting;
+    starting.start();
+    for (;;) {
+        const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeout);
+        if (reply.type() != QDBusMessage::ErrorMessage ||
+            reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
+            starting.hasExpired(kStartingTimeout))
+            return reply;
+        QThread::msleep(kStartingRetryMs);
+    }
 }
 
 // The exit status of a call's reply; refusals and failures are printed.
@@ -46,6 +62,28 @@ int statusOf(const QDBusMessage& reply)
         return 0;
     printError(reply.errorMessage());
     return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs") ? 2 : 1;
+}
+
+// Brings the window forward with the activation token that the desktop gave this start (Wayland's
+// xdg-activation), so that the compositor lets the running Brevimo take the focus.
+QDBusMessage activate(const QDBusConnection& bus, const QString& token)
+{
+    const QVariantMap platformData{{QStringLiteral("activation-token"), token}};
+    return call(bus, QStringLiteral("Activate"), {platformData}, kApplicationInterface);
+}
+
+// Brings the window forward, with the token where there is one. A Brevimo that serves no application
+// interface (one from before it came) is asked to raise its window without it.
+int raiseWindow(const QDBusConnection& bus, const QString& token)
+{
+    if (!token.isEmpty()) {
+        const QDBusMessage reply = activate(bus, token);
+        if (reply.type() != QDBusMessage::ErrorMessage ||
+            (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") &&
+             reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")))
+            return statusOf(reply);
+    }
+    return statusOf(call(bus, QStringLiteral("Raise")));
 }
 
 int printStatus(const QDBusConnection& bus)
@@ -97,11 +135,14 @@ bool instanceRunning()
 int handOver(const Command& command, const QDBusConnection& bus)
 {
     using Action = Command::Action;
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     switch (command.action) {
     case Action::Status:
         return printStatus(bus);
     case Action::Start:
     case Action::StartTask: {
+        if (!token.isEmpty())
+            activate(bus, token); // the start brings the window forward in any case
         // The options belong to the countdown that this call starts, and end with it.
         QVariantMap options;
         if (command.repeat)
@@ -124,7 +165,7 @@ int handOver(const Command& command, const QDBusConnection& bus)
     case Action::Clear:
         return statusOf(call(bus, QStringLiteral("Clear")));
     case Action::Show:
-        return statusOf(call(bus, QStringLiteral("Raise")));
+        return raiseWindow(bus, token);
     case Action::Help:
     case Action::Version:
         break;
@@ -173,13 +214,31 @@ int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReadin
     return 1;
 }
 
-Claim claimName(QDBusConnection bus)
+Claim claimName(const QDBusConnection& bus)
 {
     if (!bus.isConnected())
         return Claim::NoBus;
-    if (bus.registerService(kBusName))
+    // A plain call, as the application object may not exist yet. The bus answers at once: the name is
+    // ours, or another process has it. Asking for it is also the test for a running Brevimo, so two
+    // that start at the same moment cannot both find none.
+    constexpr uint kDoNotQueue = 4;
+    enum : uint { PrimaryOwner = 1, Exists = 3, AlreadyOwner = 4 };
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    message << kBusName << kDoNotQueue;
+    const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeout);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return Claim::NoBus;
+    switch (reply.arguments().value(0).toUInt()) {
+    case PrimaryOwner:
+    case AlreadyOwner:
         return Claim::Owned;
-    return bus.interface()->isServiceRegistered(kBusName) ? Claim::Taken : Claim::NoBus;
+    case Exists:
+        return Claim::Taken;
+    default:
+        return Claim::NoBus;
+    }
 }
 
 } // namespace control

@@ -15,6 +15,10 @@ BREVIMO_PACKAGES=(
     at-spi2-core python3-pyatspi
     appstream desktop-file-utils
     xvfb
+    # Wayland: Qt's platform plugin, and the compositor that test_wayland and bench/startup.sh run headless.
+    qt6-wayland weston
+    # The X11 tray that bench/tray_cost.sh counts with.
+    trayer
 )
 
 brevimo_root() {

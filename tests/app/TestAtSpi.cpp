@@ -1,69 +1,25 @@
 #include "fakes/DBusMock.h"
+#include "fakes/Processes.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
-#include <csignal>
-#include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
-const int kBoundMs = 60000; // the machine may be busy; every wait ends after this
-
-// A process in a group of its own, so that stopping it also stops what it started.
-class Group : public QProcess
-{
-public:
-    Group()
-    {
-        setChildProcessModifier([] { ::setsid(); });
-        setProcessChannelMode(QProcess::SeparateChannels);
-    }
-    ~Group() override { stop(); }
-    void stop()
-    {
-        if (state() == QProcess::NotRunning)
-            return;
-        ::kill(-pid_t(processId()), SIGTERM);
-        if (!waitForFinished(5000)) {
-            ::kill(-pid_t(processId()), SIGKILL);
-            waitForFinished(5000);
-        }
-    }
-};
-
-QString findTool(const QString& name, const QStringList& extraFolders = {})
-{
-    for (const QString& folder : extraFolders)
-        if (QFileInfo(folder + QLatin1Char('/') + name).isExecutable())
-            return folder + QLatin1Char('/') + name;
-    return QStandardPaths::findExecutable(name);
-}
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < kBoundMs) {
-        if (condition())
-            return true;
-        QTest::qWait(200);
-    }
-    return condition();
-}
+using processes::findTool;
+using processes::Group;
+using processes::waitFor;
 
 bool isTimeText(const QString& text)
 {

@@ -472,6 +472,64 @@ private slots:
         QCOMPARE(soup.property("Length").toUInt(), 120u);
     }
 
+    // A launcher gives a start the compositor's consent to take the focus; the running Brevimo gets it
+    // through the desktop's application interface.
+    void activationToken_isHandedOverWithTheCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("state");
+        QTest::addRow("show") << QStringList() << QStringLiteral("idle 0");
+        QTest::addRow("start") << QStringList{QStringLiteral("3m")} << QStringLiteral("counting");
+    }
+    void activationToken_isHandedOverWithTheCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, state);
+        QProcess second;
+        QProcessEnvironment env = environment(bus.address);
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-from-the-launcher"));
+        second.setProcessEnvironment(env);
+        second.start(program(), arguments);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(QString::fromLocal8Bit(second.readAllStandardError()), QString());
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(status().startsWith(state));
+
+        QDBusInterface application(kName, kPath, QStringLiteral("org.freedesktop.Application"), bus.connection());
+        const QDBusMessage reply = application.call(
+            QStringLiteral("Activate"), QVariantMap{{QStringLiteral("activation-token"), QStringLiteral("another")}});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        // Platform data that is not what the interface says is no token, and no reason to fail.
+        const QDBusMessage odd =
+            application.call(QStringLiteral("Activate"), QVariantMap{{QStringLiteral("activation-token"), 42}});
+        QCOMPARE(odd.type(), QDBusMessage::ReplyMessage);
+    }
+
+    // Two starts at the same moment: one owns the name and shows the window, the other hands its
+    // command to it, even before the first serves its interface, and exits.
+    void twoStartsAtOnce_makeOneWindow()
+    {
+        PrivateBus other;
+        QVERIFY(other.start());
+        QProcess a, b;
+        for (QProcess* p : {&a, &b})
+            p->setProcessEnvironment(environment(other.address));
+        a.start(program(), {QStringLiteral("7m")});
+        b.start(program(), {QStringLiteral("7m")});
+        const auto end = qScopeGuard([&] {
+            endProgram(a);
+            endProgram(b);
+        });
+        QVERIFY(a.waitForStarted(5000) && b.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 20000);
+        QProcess& ended = a.state() == QProcess::NotRunning ? a : b;
+        QProcess& window = &ended == &a ? b : a;
+        QCOMPARE(QString::fromLocal8Bit(ended.readAllStandardError()), QString());
+        QCOMPARE(ended.exitCode(), 0);
+        QVERIFY(!window.waitForFinished(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("--status")}, other.address).out.startsWith("counting "), 20000);
+    }
+
     void withoutSessionBus_eachStartIsPlain()
     {
         QProcess plain;

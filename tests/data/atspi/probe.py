@@ -2,7 +2,8 @@
 """Looks at a running Brevimo as a screen reader does, over the AT-SPI bus of the session.
 
 probe.py tree          prints the application's accessible tree as JSON: one object per node with
-                       its depth, role, name, description and, where it has a text interface, text
+                       its depth, role, name, description, whether it is showing and, where it has
+                       a text interface, text
 probe.py press NAME    performs the first action of the radio button or button called NAME
 probe.py listen SECONDS [NAME]
                        listens to the program's name, description and text changes for SECONDS,
@@ -41,6 +42,7 @@ def describe(depth, node):
         "role": node.getRoleName(),
         "name": node.name or "",
         "description": node.description or "",
+        "showing": node.getState().contains(pyatspi.STATE_SHOWING),
     }
     try:
         text = node.queryText()
