@@ -61,7 +61,10 @@ class TestMainForm : public QObject
                 best = it.key();
         return QColor(best);
     }
-    QRadioButton* preset(int i) const { return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i)); }
+    QRadioButton* preset(int i) const
+    {
+        return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i));
+    }
 
 private slots:
     void initTestCase()
@@ -101,7 +104,8 @@ private slots:
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
-        QCOMPARE(display(), QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(display(),
+                 QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
         QCOMPARE(child<TTrackBarEx>("trackTimer")->maximum(), 240);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QString());
@@ -280,7 +284,7 @@ private slots:
             status = child<TStatusBarEx>("statusbar")->panelText(1);
             program->controller().remaining = 0; // a second expiry while this dialog is open
             QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
-            QCOMPARE(program->channels.sound_alarm, 0u); // and its alarm started nothing
+            QCOMPARE(program->channels.sound_alarm, 0u);                          // and its alarm started nothing
         });
         QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
         QCOMPARE(shownBehind, QStringList{"00:00:12"});
@@ -349,11 +353,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("letter") << "Range check error" << "Range check error.";
-        QTest::addRow("dot") << "Done." << "Done.";
-        QTest::addRow("bang") << "Failed!" << "Failed!";
-        QTest::addRow("slash") << "/tmp/x/" << "/tmp/x/.";
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("letter") << "Range check error"
+                                << "Range check error.";
+        QTest::addRow("dot") << "Done."
+                             << "Done.";
+        QTest::addRow("bang") << "Failed!"
+                              << "Failed!";
+        QTest::addRow("slash") << "/tmp/x/"
+                               << "/tmp/x/.";
+        QTest::addRow("empty") << ""
+                               << "";
     }
     void errorText_dotRule()
     {

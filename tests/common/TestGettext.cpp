@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,10 +99,14 @@ private slots:
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("installedAs");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("full name") << QByteArray("de_CH.UTF-8") << "de_CH" << "Warnung";
-        QTest::addRow("two letters") << QByteArray("de_AT.UTF-8") << "de" << "Warnung";
-        QTest::addRow("other language") << QByteArray("fr_FR.UTF-8") << "de" << "Warning";
-        QTest::addRow("no catalogue") << QByteArray("de_DE.UTF-8") << "" << "Warning";
+        QTest::addRow("full name") << QByteArray("de_CH.UTF-8") << "de_CH"
+                                   << "Warnung";
+        QTest::addRow("two letters") << QByteArray("de_AT.UTF-8") << "de"
+                                     << "Warnung";
+        QTest::addRow("other language") << QByteArray("fr_FR.UTF-8") << "de"
+                                        << "Warning";
+        QTest::addRow("no catalogue") << QByteArray("de_DE.UTF-8") << ""
+                                      << "Warning";
     }
     void lookup_fullLanguageFirst_thenTwoLetters_elseUntranslated()
     {

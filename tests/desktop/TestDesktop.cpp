@@ -158,7 +158,8 @@ private slots:
         };
 
         // Read while its dialog is open: then its dialog closes.
-        program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { QTRY_VERIFY(program->notifier().shownId() != 0); });
+        program->alarmHost().setAlarmDialogRunnerForTesting(
+            [&](QDialog&) { QTRY_VERIFY(program->notifier().shownId() != 0); });
         expire();
         QTRY_COMPARE(closed().size(), 1);
         const QList<QVariantList> first = notifyCalls().mid(before);

@@ -57,7 +57,8 @@ public:
     }
     bool channelPlay(quint32 h) override
     {
-        return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = playWorks; }) && (playWorks || fail(kErrorFormat));
+        return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = playWorks; }) &&
+               (playWorks || fail(kErrorFormat));
     }
     bool channelStop(quint32 h) override
     {

@@ -8,8 +8,8 @@
 #include "sound/Shutdown.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -54,8 +54,8 @@ class TestShutdown : public QObject
     }
     void denyPowerOff(const QString& code)
     {
-        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"),
-                              QStringLiteral("b"), QString(), code));
+        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"),
+                              QStringLiteral("PowerOff"), QStringLiteral("b"), QString(), code));
     }
 
 private slots:

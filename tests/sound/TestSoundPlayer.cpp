@@ -80,10 +80,10 @@ private slots:
         QTest::addColumn<bool>("dialog");
         QTest::addRow("once") << false << false << QStringList{"create bell.wav once", "play 1"} << false;
         QTest::addRow("loop") << true << false << QStringList{"create bell.wav loop", "play 1"} << false;
-        QTest::addRow("popup loops too")
-            << false << true << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
-        QTest::addRow("loop and popup")
-            << true << true << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
+        QTest::addRow("popup loops too") << false << true
+                                         << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
+        QTest::addRow("loop and popup") << true << true
+                                        << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
     }
     void playSoundFile_flags()
     {
@@ -216,7 +216,8 @@ private slots:
         channels = {4, 1, 2, 3};
         audio.calls.clear();
         player.StopSound();
-        QCOMPARE(audio.calls, (QStringList{"stop 1", "free 1", "stop 2", "free 2", "stop 3", "free 3", "stop 4", "free 4"}));
+        QCOMPARE(audio.calls,
+                 (QStringList{"stop 1", "free 1", "stop 2", "free 2", "stop 3", "free 3", "stop 4", "free 4"}));
         QCOMPARE(channels.sound_handle + channels.sound_alarm + channels.sound_start + channels.sound_back, 0u);
 
         channels = {4, 1, 2, 3};
@@ -272,9 +273,9 @@ private slots:
     {
         QWidget main;
         main.setWindowTitle(QStringLiteral("Brevimo"));
-        for (const auto& [caption, content] : {std::pair{QString(), QStringLiteral("Timer Expires!")},
-                                               std::pair{QStringLiteral("Take a Nap"),
-                                                         QStringLiteral("Take a Nap Timer Expires!")}}) {
+        for (const auto& [caption, content] :
+             {std::pair{QString(), QStringLiteral("Timer Expires!")},
+              std::pair{QStringLiteral("Take a Nap"), QStringLiteral("Take a Nap Timer Expires!")}}) {
             TAlarmDialog dialog(&main, alarmContentText(caption));
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Brevimo"));
             QCOMPARE(dialog.findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Warning"));
