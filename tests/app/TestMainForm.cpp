@@ -104,8 +104,10 @@ private slots:
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
-        QCOMPARE(display(),
-                 QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
+        // The clock, as read a moment ago.
+        const QTime shown = QTime::fromString(display(), QStringLiteral("HH:mm:ss"));
+        QVERIFY2(shown.isValid(), qPrintable(display()));
+        QVERIFY2((shown.secsTo(QTime::currentTime()) + 86400) % 86400 <= 5, qPrintable(display()));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
         QCOMPARE(child<TTrackBarEx>("trackTimer")->maximum(), 240);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QString());
@@ -314,6 +316,8 @@ private slots:
             program->view().timerFired();
         QTest::qWait(50);
         QCOMPARE(display(), QStringLiteral("00:04:59"));
+        // Held until the second is half gone: a tick period not begun anew at the resume would show.
+        QTRY_VERIFY_WITH_TIMEOUT(form->tickTimer().remainingTime() < 500, 2000);
         QCOMPARE(form->windowTitle(), QStringLiteral("00:04:59 – Brevimo"));
 
         view->setFocus();
