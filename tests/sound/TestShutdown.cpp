@@ -90,11 +90,23 @@ private slots:
     {
         bus.killTemplates();
         QVERIFY(bus.startTemplate(QStringLiteral("logind"), logind, "--system"));
+        // polkit thinks for a while, then says yes
+        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"),
+                              QStringLiteral("PowerOff"), QStringLiteral("b"), QString(),
+                              QStringLiteral("import time; time.sleep(0.5)")));
         QTemporaryDir dir;
         QVERIFY(useProgramFolder(dir));
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
         FakeAudioLibrary audio;
         Program program(audio);
+        // The real request, watched: answered once the program has taken logind's answer.
+        std::optional<bool> answered;
+        program.services().setPowerOffForTesting([&answered](std::uint32_t flags, std::function<void(bool)> done) {
+            ShutdownSystem(flags, [&answered, done = std::move(done)](bool accepted) {
+                done(accepted);
+                answered = accepted;
+            });
+        });
         TMainForm& form = program.window();
         int alarms = 0;
         program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { ++alarms; });
@@ -102,8 +114,9 @@ private slots:
         form.findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         for (int i = 0; i < 16; ++i)
             program.controller().timerTimer(Sender::Timer);
-        QTRY_COMPARE_WITH_TIMEOUT(powerOffs(), (QList<QVariantList>{{false}}), 10000);
-        QTest::qWait(200); // an accepted request has answered by now; it must sound nothing
+        QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), 30000);
+        QVERIFY(*answered);
+        QCOMPARE(powerOffs(), (QList<QVariantList>{{false}}));
         QCOMPARE(alarms, 0);
         QCOMPARE(audio.calls.filter(QStringLiteral("create alarm")).size(), 0);
         const QLabel* view = form.findChild<QLabel*>("pnlView");
