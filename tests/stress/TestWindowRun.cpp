@@ -75,9 +75,15 @@ private:
 constexpr int kWarmUpAlarms = 60;
 constexpr double kHeapBytesPerAlarm = 100;
 // How far the tick may stray from the clock: each display change from its second, and the mean step
-// between changes from a second.
-constexpr qint64 kDisplayOffUs = 50000;
-constexpr double kStepOffUs = 2000;
+// between changes from a second. Under AddressSanitizer the click alone takes some 100 ms before the
+// countdown starts, and every step costs several times its time: four times the slack there.
+#ifdef BREVIMO_ASAN
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr qint64 kDisplayOffUs = 50000 * kSlowdown;
+constexpr double kStepOffUs = 2000 * kSlowdown;
 
 qint64 median(QList<qint64> values)
 {
