@@ -20,7 +20,9 @@ endfunction()
 
 # brevimo_add_test_run(<name> TARGET <test executable> [LOCALE <locale>] [ENV <VAR=value...>] [TIMEOUT <s>])
 #
-# One more run of a test program, under another locale or environment.
+# One more run of a test program, under another locale or environment. Besides its usual output, each
+# run writes Qt Test's report to <build>/tests/results/<name>.txt, where scripts/test finds the cases
+# that were skipped: ctest counts a skip as a pass.
 function(brevimo_add_test_run name)
     cmake_parse_arguments(ARG "" "TARGET;LOCALE;TIMEOUT" "ENV" ${ARGN})
     if(NOT ARG_LOCALE)
@@ -29,7 +31,9 @@ function(brevimo_add_test_run name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    add_test(NAME ${name} COMMAND ${ARG_TARGET})
+    set(results ${CMAKE_BINARY_DIR}/tests/results)
+    file(MAKE_DIRECTORY ${results})
+    add_test(NAME ${name} COMMAND ${ARG_TARGET} -o -,txt -o ${results}/${name}.txt,txt)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_STYLE_OVERRIDE=Fusion;LANG=${ARG_LOCALE};LC_ALL=${ARG_LOCALE};LANGUAGE=;SDL_AUDIODRIVER=dummy;BREVIMO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;BREVIMO_BIN_DIR=${BREVIMO_OUTPUT_DIR};ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/xdg-config;${ARG_ENV}")

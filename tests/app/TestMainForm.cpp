@@ -118,8 +118,8 @@ private slots:
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
-        QCOMPARE(display(),
-                 QTime::fromString(display(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm:ss")));
+        // The clock as the countdown's clock shows it.
+        QCOMPARE(display(), clock.wall.time().toString(QStringLiteral("HH:mm:ss")));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
         QCOMPARE(child<TTrackBarEx>("trackTimer")->maximum(), 240);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QString());
@@ -377,6 +377,8 @@ private slots:
             program->view().timerFired();
         QTest::qWait(50);
         QCOMPARE(display(), QStringLiteral("00:04:59"));
+        // Held until the second is half gone: a tick period not begun anew at the resume would show.
+        QTRY_VERIFY_WITH_TIMEOUT(form->tickTimer().remainingTime() < 500, 2000);
         QCOMPARE(form->windowTitle(), QStringLiteral("00:04:59 – Brevimo"));
 
         view->setFocus();

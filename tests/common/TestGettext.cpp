@@ -6,10 +6,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 // The catalogue reader, the language rule and the catalogue lookup, on catalogues compiled by msgfmt.
 class TestGettext : public QObject
@@ -62,13 +63,17 @@ private slots:
         const QByteArray good = readMo("sample-le.mo");
         QByteArray badOffsets = good;
         badOffsets[13] = char(0x7f); // the table of originals far past the end
+        // The last translation one byte longer than what is left of the file.
+        auto word = [&good](quint32 at) { return qFromLittleEndian<quint32>(good.constData() + at); };
+        const quint32 entry = word(16) + (word(8) - 1) * 8; // its length, then its offset
         QByteArray badString = good;
-        badString[good.size() / 2] = char(0xff);
+        qToLittleEndian<quint32>(quint32(good.size()) - word(entry + 4) + 1, badString.data() + entry);
         QTest::addRow("empty") << QByteArray();
         QTest::addRow("truncated") << good.left(good.size() / 2);
         QTest::addRow("header only") << good.left(28);
         QTest::addRow("random") << QByteArray(4096, char(0x95));
         QTest::addRow("table beyond end") << badOffsets;
+        QTest::addRow("string beyond end") << badString;
     }
     void reader_brokenData_holdsNothing()
     {
@@ -99,10 +104,14 @@ private slots:
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("installedAs");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("full name") << QByteArray("de_CH.UTF-8") << "de_CH" << "Warnung";
-        QTest::addRow("two letters") << QByteArray("de_AT.UTF-8") << "de" << "Warnung";
-        QTest::addRow("other language") << QByteArray("fr_FR.UTF-8") << "de" << "Warning";
-        QTest::addRow("no catalogue") << QByteArray("de_DE.UTF-8") << "" << "Warning";
+        QTest::addRow("full name") << QByteArray("de_CH.UTF-8") << "de_CH"
+                                   << "Warnung";
+        QTest::addRow("two letters") << QByteArray("de_AT.UTF-8") << "de"
+                                     << "Warnung";
+        QTest::addRow("other language") << QByteArray("fr_FR.UTF-8") << "de"
+                                        << "Warning";
+        QTest::addRow("no catalogue") << QByteArray("de_DE.UTF-8") << ""
+                                      << "Warning";
     }
     void lookup_fullLanguageFirst_thenTwoLetters_elseUntranslated()
     {

@@ -202,10 +202,17 @@ private slots:
         auto program = makeProgram(false);
         TMainForm* form = &program->window();
         QCOMPARE(inhibitors().size(), 0);
+        auto requests = [this] {
+            return g_bus->calls(logind, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("Inhibit")).size();
+        };
+        const qsizetype before = requests();
         form->findChild<QRadioButton*>("grpQuickTimerItem3")->click();
         QTRY_COMPARE(inhibitors(), (QList<QVariantList>{{"idle", "Brevimo", "Countdown running", "block"}}));
         program->controller().timerTimer(Sender::Timer);
-        QCOMPARE(inhibitors().size(), 1); // one lock for the whole countdown
+        // A request that the tick made has reached logind by now.
+        settleBuses();
+        QCOMPARE(requests() - before, 1); // one lock for the whole countdown
+        QCOMPARE(inhibitors().size(), 1);
         form->findChild<QToolButton*>("btnTimerClear")->click();
         QTRY_COMPARE(inhibitors().size(), 0);
     }

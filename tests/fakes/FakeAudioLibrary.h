@@ -2,6 +2,7 @@
 
 #include "sound/AudioLibrary.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
@@ -50,6 +51,9 @@ public:
         calls << QStringLiteral("create %1 %2").arg(QFileInfo(path).fileName()).arg(loop ? "loop" : "once");
         if (!initialised)
             return fail(kErrorInit), 0;
+        // The library reads the file before it plays: one that cannot be opened is refused.
+        if (QFile file(path); !file.open(QIODevice::ReadOnly))
+            return fail(kErrorFileOpen), 0;
         const quint32 handle = nextHandle++;
         streams.insert(handle, {path, loop, autoFree});
         error = kOk;
@@ -57,7 +61,8 @@ public:
     }
     bool channelPlay(quint32 h) override
     {
-        return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = playWorks; }) && (playWorks || fail(kErrorFormat));
+        return op(QStringLiteral("play"), h, [&](Stream& s) { s.playing = playWorks; }) &&
+               (playWorks || fail(kErrorFormat));
     }
     bool channelStop(quint32 h) override
     {

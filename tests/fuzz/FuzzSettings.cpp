@@ -20,10 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TQuickTaskList tasks(values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {
         settings::parseTask(values[i], tasks[i]);
-        // What the program writes for a task must read back as the same task.
+        // What the program writes for a task must read back as the same task, field by field; only a
+        // line break, which the file cannot carry, comes back as a blank.
+        TQuickTaskInfo expected = tasks[i];
+        for (QString* text : {&expected.Caption, &expected.Sound, &expected.Back})
+            text->replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         TQuickTaskInfo again;
         settings::parseTask(settings::formatTask(tasks[i]), again);
-        if (settings::formatTask(again) != settings::formatTask(tasks[i]))
+        if (!(again == expected))
             std::abort();
     }
     // Untouched, the file is given back byte for byte.

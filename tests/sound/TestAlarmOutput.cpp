@@ -97,10 +97,20 @@ private slots:
         QElapsedTimer t;
         t.start();
         qint64 shownAfter = -1;
-        const int dialogs = expire(sound, [&] { shownAfter = t.elapsed(); });
+        qsizetype recorded = 0;
+        int loudest = -1;
+        const int dialogs = expire(sound, [&] {
+            shownAfter = t.elapsed();
+            // Listened to for half a second while the dialog is open: an alarm that plays is heard by then.
+            const qsizetype mark = speakers.size();
+            QTest::qWait(500);
+            recorded = speakers.size() - mark;
+            loudest = speakers.peak(mark);
+        });
         QCOMPARE(dialogs, 1);
         QVERIFY2(shownAfter < 3000, qPrintable(QString::number(shownAfter)));
-        QCOMPARE(speakers.peak(), 0);
+        QVERIFY2(recorded > MonitorRecorder::kRate / 4, qPrintable(QString::number(recorded)));
+        QCOMPARE(loudest, 0);
     }
 };
 

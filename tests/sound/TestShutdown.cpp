@@ -9,8 +9,8 @@
 #include "sound/Shutdown.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -55,8 +55,8 @@ class TestShutdown : public QObject
     }
     void denyPowerOff(const QString& code)
     {
-        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"),
-                              QStringLiteral("b"), QString(), code));
+        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"),
+                              QStringLiteral("PowerOff"), QStringLiteral("b"), QString(), code));
     }
 
 private slots:
@@ -116,6 +116,10 @@ private slots:
     {
         bus.killTemplates();
         QVERIFY(bus.startTemplate(QStringLiteral("logind"), logind, "--system"));
+        // polkit thinks for a while, then says yes
+        QVERIFY(bus.addMethod(logind, path, QStringLiteral("org.freedesktop.login1.Manager"),
+                              QStringLiteral("PowerOff"), QStringLiteral("b"), QString(),
+                              QStringLiteral("import time; time.sleep(0.5)")));
         QTemporaryDir dir;
         QVERIFY(useProgramFolder(dir));
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
@@ -124,6 +128,15 @@ private slots:
         Program::Options settings;
         settings.clock = &clock;
         Program program(audio, settings);
+        // The real request, watched: answered once the program has taken logind's answer.
+        std::optional<PowerOffResult> answered;
+        program.services().setPowerOffForTesting(
+            [&answered](std::uint32_t flags, std::function<void(PowerOffResult)> done) {
+                ShutdownSystem(flags, [&answered, done = std::move(done)](PowerOffResult result) {
+                    done(result);
+                    answered = result;
+                });
+            });
         TMainForm& form = program.window();
         int alarms = 0;
         program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { ++alarms; });
@@ -131,8 +144,9 @@ private slots:
         form.findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         for (int i = 0; i < 16; ++i)
             clock.advance(1000), program.controller().timerTimer(Sender::Timer);
-        QTRY_COMPARE_WITH_TIMEOUT(powerOffs(), (QList<QVariantList>{{false}}), 10000);
-        QTest::qWait(200); // an accepted request has answered by now; it must sound nothing
+        QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), 30000);
+        QCOMPARE(*answered, PowerOffResult::Accepted);
+        QCOMPARE(powerOffs(), (QList<QVariantList>{{false}}));
         QCOMPARE(alarms, 0);
         QCOMPARE(audio.calls.filter(QStringLiteral("create alarm")).size(), 0);
         const QLabel* view = form.findChild<QLabel*>("pnlView");

@@ -1,6 +1,8 @@
 #include "common/AppPaths.h"
+#include "fakes/AsNobody.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeSoundHost.h"
+#include "fakes/Files.h"
 #include "sound/AlarmDialog.h"
 #include "sound/SoundPlayer.h"
 
@@ -11,6 +13,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // The sound player over a fake audio library that records every call, and the alarm dialog.
 class TestSoundPlayer : public QObject
@@ -80,10 +84,10 @@ private slots:
         QTest::addColumn<bool>("dialog");
         QTest::addRow("once") << false << false << QStringList{"create bell.wav once", "play 1"} << false;
         QTest::addRow("loop") << true << false << QStringList{"create bell.wav loop", "play 1"} << false;
-        QTest::addRow("popup loops too")
-            << false << true << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
-        QTest::addRow("loop and popup")
-            << true << true << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
+        QTest::addRow("popup loops too") << false << true
+                                         << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
+        QTest::addRow("loop and popup") << true << true
+                                        << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
     }
     void playSoundFile_flags()
     {
@@ -229,26 +233,49 @@ private slots:
         QCOMPARE(host.audioErrors.size(), 2);
     }
 
+    // Start-up found no device; a sound while there is still none plays nothing, and once the device
+    // is back the next sound starts audio again and plays.
     void playSoundFile_notInitialised_triesAgainFirst()
     {
         SoundPlayer player = makePlayer();
         audio.initWorks = false;
         player.InitAudio();
         QCOMPARE(host.audioErrors.size(), 1);
-        audio.error = IAudioLibrary::kErrorInit;
+        QCOMPARE(player.PlaySoundFile(sound, false, false, QString()), 0u);
         audio.initWorks = true;
         QCOMPARE(player.PlaySoundFile(sound, false, false, QString()), 1u);
         QCOMPARE(audio.initCount, 2);
+        QVERIFY(audio.streams.value(1).playing);
     }
 
-    void playSoundFile_unreadableFile_stillShowsPopup()
+    void playSoundFile_unplayable_stillShowsPopup_data()
     {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addRow("unreadableFile") << true;
+        QTest::addRow("no device") << false;
+    }
+    void playSoundFile_unplayable_stillShowsPopup()
+    {
+        QFETCH(bool, unreadable);
+        QString file = sound;
+        std::optional<AsNobody> nobody;
+        if (unreadable) {
+            file = dir.path() + QStringLiteral("/locked.wav");
+            QVERIFY(writeFile(file, QByteArray(64, '\0')));
+            QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+            // Others must be able to pass through to the file.
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+            nobody.emplace();
+        }
         SoundPlayer player = makePlayer();
-        audio.initWorks = false;
-        audio.initFailCode = IAudioLibrary::kErrorDevice;
+        audio.initWorks = unreadable;
         player.InitAudio();
-        QCOMPARE(player.PlaySoundFile(sound, false, true, QString()), 0u);
+        QCOMPARE(player.PlaySoundFile(file, false, true, QString()), 0u);
         QCOMPARE(host.alarms.size(), 1);
+        QCOMPARE(channels.sound_handle, 0u);
+        QVERIFY(audio.streams.isEmpty());
+        QCOMPARE(host.audioErrors.size(), unreadable ? 0 : 1); // a file that cannot be read is no audio error
     }
 
     void stopSound_freesAllFour_unlessLastCallFailed()
@@ -258,7 +285,8 @@ private slots:
         channels = {4, 1, 2, 3};
         audio.calls.clear();
         player.StopSound();
-        QCOMPARE(audio.calls, (QStringList{"stop 1", "free 1", "stop 2", "free 2", "stop 3", "free 3", "stop 4", "free 4"}));
+        QCOMPARE(audio.calls,
+                 (QStringList{"stop 1", "free 1", "stop 2", "free 2", "stop 3", "free 3", "stop 4", "free 4"}));
         QCOMPARE(channels.sound_handle + channels.sound_alarm + channels.sound_start + channels.sound_back, 0u);
 
         channels = {4, 1, 2, 3};

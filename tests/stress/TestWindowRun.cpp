@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,14 +68,57 @@ private:
     quint32 m_created = 0;
 };
 
-// Live heap that may come and go from one alarm to the next: the dialog, texts, SDL's buffers.
-// A leak of 64 bytes an alarm exceeds it over 1,000 alarms.
-constexpr qint64 kHeapSlack = 48 * 1024;
+// The first alarms warm up: caches fill, and the one that Qt flushes after 30 seconds (pixmaps) has
+// dropped what it had. The live heap's growth an alarm over the rest of the run, fitted, stays under
+// the bound, where caches that still fill add a few tens of bytes an alarm; a leak of a kilobyte an
+// alarm is ten times the bound.
+constexpr int kWarmUpAlarms = 60;
+constexpr double kHeapBytesPerAlarm = 100;
+// How far the tick may stray from the clock: each display change from its second, and the mean step
+// between changes from a second. Under AddressSanitizer the click alone takes some 100 ms before the
+// countdown starts, and every step costs several times its time: four times the slack there.
+#ifdef BREVIMO_ASAN
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr qint64 kDisplayOffUs = 50000 * kSlowdown;
+constexpr double kStepOffUs = 2000 * kSlowdown;
 
 qint64 median(QList<qint64> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// The slope of the samples over their index, as the median of the slopes between every two of them:
+// the few samples that catch a buffer in use do not tilt it, as they would a least-squares line.
+double medianSlope(const QList<qint64>& samples)
+{
+    std::vector<double> slopes;
+    slopes.reserve(size_t(samples.size() * (samples.size() - 1) / 2));
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        for (qsizetype j = i + 1; j < samples.size(); ++j)
+            slopes.push_back(double(samples[j] - samples[i]) / double(j - i));
+    if (slopes.empty())
+        return 0;
+    std::nth_element(slopes.begin(), slopes.begin() + slopes.size() / 2, slopes.end());
+    return slopes[slopes.size() / 2];
+}
+
+// The least-squares slope of the samples over their index.
+double fittedSlope(const QList<qint64>& samples)
+{
+    const double n = double(samples.size());
+    double meanX = (n - 1) / 2, meanY = 0;
+    for (qint64 y : samples)
+        meanY += double(y) / n;
+    double covariance = 0, variance = 0;
+    for (qsizetype x = 0; x < samples.size(); ++x) {
+        covariance += (double(x) - meanX) * (double(samples[x]) - meanY);
+        variance += (double(x) - meanX) * (double(x) - meanX);
+    }
+    return variance > 0 ? covariance / variance : 0;
 }
 
 } // namespace
@@ -92,7 +136,7 @@ private slots:
     void repeatedAlarms_memoryAndDescriptorsFlat_displayOnTime()
     {
         bool ok = false;
-        const int alarms = qMax(40, qEnvironmentVariableIntValue("BREVIMO_STRESS_ALARMS", &ok));
+        const int alarms = qMax(kWarmUpAlarms + 100, qEnvironmentVariableIntValue("BREVIMO_STRESS_ALARMS", &ok));
         AppPath = dir.path() + QLatin1Char('/');
         AppName = QStringLiteral("brevimo");
         QString bin = qEnvironmentVariable("BREVIMO_BIN_DIR");
@@ -114,8 +158,8 @@ private slots:
         auto* view = form.findChild<QLabel*>(QStringLiteral("pnlView"));
         QVERIFY(repeat && list && view);
 
-        // Measured at every alarm with the dialog open, at the same point of the cycle; compared as the
-        // medians of a window after the first tenth and of the last tenth.
+        // Measured at every alarm with the dialog open, at the same point of the cycle. The medians of a
+        // tenth of the run compare the second tenth with the last.
         const int window = alarms / 10;
         QList<qint64> heap;
         QList<qint64> fds;
@@ -149,10 +193,12 @@ private slots:
         const qint64 gapLate = median(gaps.mid(gaps.size() - window));
         const qint64 heapEarly = median(heap.mid(window, window));
         const qint64 heapLate = median(heap.mid(alarms - window, window));
+        const double heapSlope = medianSlope(heap.mid(kWarmUpAlarms, alarms - kWarmUpAlarms));
         const qint64 fdsEarly = median(fds.mid(window, window));
         const qint64 fdsLate = median(fds.mid(alarms - window, window));
 
-        // Then a 15-second quick timer: each display change must come on its second.
+        // Then a 15-second quick timer: each display change must come on its second, by the monotonic
+        // clock from the click on.
         QList<QPair<qint64, QString>> changes;
         QElapsedTimer sinceStart;
         QTimer poll;
@@ -169,8 +215,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(audio.alarmUs.size(), qsizetype(1), 20000);
         poll.stop();
         qint64 worstDisplay = 0;
-        for (qsizetype k = 1; k < changes.size() && k < 15; ++k)
+        QList<qint64> changeUs;
+        for (qsizetype k = 0; k < changes.size() && k < 15; ++k) {
             worstDisplay = std::max(worstDisplay, std::abs(changes[k].first - k * 1000000LL));
+            changeUs << changes[k].first;
+        }
+        const double step = fittedSlope(changeUs);
         const qint64 expiryLate = audio.alarmUs.first() - 15000000LL;
 
         QStringList tenths;
@@ -178,19 +228,22 @@ private slots:
             tenths << QString::number(median(heap.mid(i, window)));
         qInfo("live heap, median of each tenth: %s bytes", qPrintable(tenths.join(QLatin1Char(' '))));
         qInfo("%d alarms, %d heard; median gap between alarms %.1f ms after the first tenth, %.1f ms in the last, "
-              "worst %.1f ms; live heap %lld bytes after the first tenth, %lld bytes in the last (growth %lld); "
-              "open file descriptors %lld and %lld; then a 15 s countdown: worst display change %.1f ms off its "
-              "second, expiry %+.1f ms",
+              "worst %.1f ms; live heap %lld bytes after the first tenth, %lld bytes in the last (growth %lld, "
+              "%.1f bytes an alarm after the warm-up); open file descriptors %lld and %lld; then a 15 s "
+              "countdown: worst display change %.1f ms off its second, mean step %.2f ms, expiry %+.1f ms",
               alarms, heard, gapEarly / 1000.0, gapLate / 1000.0, worstGap / 1000.0, heapEarly, heapLate,
-              heapLate - heapEarly, fdsEarly, fdsLate, worstDisplay / 1000.0, expiryLate / 1000.0);
+              heapLate - heapEarly, heapSlope, fdsEarly, fdsLate, worstDisplay / 1000.0, step / 1000.0,
+              expiryLate / 1000.0);
         QCOMPARE(messages, QStringList());
         QCOMPARE(heard, alarms + 1);
         QVERIFY2(worstGap < 1500000, "an alarm was missed");
         QVERIFY2(fdsLate <= fdsEarly, "file descriptors leaked");
-        QVERIFY2(heapLate - heapEarly <= kHeapSlack, "the live heap grew");
+        QVERIFY2(heapSlope < kHeapBytesPerAlarm, "the live heap grows with the alarms");
         QVERIFY2(gapLate - gapEarly < 50000, "the ticks have slowed down");
         QCOMPARE(changes.size(), 15); // 00:00:14 down to 00:00:00, then the clock
-        QVERIFY2(worstDisplay < 200000 && std::abs(expiryLate) < 200000, "the display is late");
+        QVERIFY2(std::abs(step - 1000000) <= kStepOffUs, "the tick is not a second");
+        QVERIFY2(worstDisplay <= kDisplayOffUs, "a display change came off its second");
+        QVERIFY2(std::abs(expiryLate) <= kDisplayOffUs, "the expiry came off its second");
     }
 };
 
