@@ -23,7 +23,7 @@ QString errorMessageText(const QString& text)
 
 void reportError(const std::exception& error)
 {
-    Dialogs::showMessage(QApplication::activeWindow(), {QGuiApplication::applicationDisplayName(),
-                                                        errorMessageText(QString::fromUtf8(error.what())),
-                                                        Dialogs::Icon::Error});
+    Dialogs::showMessage(QApplication::activeWindow(),
+                         {QGuiApplication::applicationDisplayName(), errorMessageText(QString::fromUtf8(error.what())),
+                          Dialogs::Icon::Error});
 }

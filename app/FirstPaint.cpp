@@ -9,8 +9,7 @@ namespace {
 class FirstPaint : public QObject
 {
 public:
-    FirstPaint(QWidget& window, std::function<void()> then, int boundMs)
-        : QObject(&window), m_then(std::move(then))
+    FirstPaint(QWidget& window, std::function<void()> then, int boundMs) : QObject(&window), m_then(std::move(then))
     {
         window.installEventFilter(this);
         QTimer::singleShot(boundMs, this, [this] { run(); });

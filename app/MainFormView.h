@@ -3,9 +3,9 @@
 #include "countdown/CountdownController.h"
 #include "countdown/CountdownView.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QDateTime>
 
 class TMainForm;
 

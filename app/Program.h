@@ -26,7 +26,7 @@ public:
     struct Options
     {
         bool tray = TMainForm::trayAvailable();
-        bool startAudio = true; // start audio in the constructor (tests); main() starts it later
+        bool startAudio = true;                 // start audio in the constructor (tests); main() starts it later
         const ICountdownClock* clock = nullptr; // the machine's clocks unless a test gives its own
     };
 

@@ -152,8 +152,8 @@ int handOver(const Command& command, const QDBusConnection& bus)
         if (command.until.isValid())
             options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
         if (command.action == Action::Start)
-            return statusOf(call(bus, QStringLiteral("StartWithOptions"),
-                                 {uint(command.seconds), command.title, options}));
+            return statusOf(
+                call(bus, QStringLiteral("StartWithOptions"), {uint(command.seconds), command.title, options}));
         return statusOf(call(bus, QStringLiteral("StartTaskWithOptions"), {command.task, options}));
     }
     case Action::Pause:

@@ -45,9 +45,9 @@ public:
 private:
     struct Line
     {
-        QByteArray raw;      // the line as it stands, without its line break
-        QString section;     // for a section header: its name
-        QString key;         // for a key line: its name (trimmed)
+        QByteArray raw;  // the line as it stands, without its line break
+        QString section; // for a section header: its name
+        QString key;     // for a key line: its name (trimmed)
         bool header = false;
         bool keyLine = false;
     };

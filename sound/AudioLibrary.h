@@ -12,12 +12,12 @@ class IAudioLibrary
 public:
     // Error codes of errorCode().
     static constexpr int kOk = 0;
-    static constexpr int kErrorFileOpen = 2;  // the file cannot be read
-    static constexpr int kErrorDriver = 3;    // no audio driver could be started
-    static constexpr int kErrorHandle = 5;    // no such stream (never was, or freed)
-    static constexpr int kErrorInit = 8;      // not initialised
-    static constexpr int kErrorDevice = 23;   // the output device cannot be opened
-    static constexpr int kErrorFormat = 41;   // the file's content is no sound it can decode
+    static constexpr int kErrorFileOpen = 2; // the file cannot be read
+    static constexpr int kErrorDriver = 3;   // no audio driver could be started
+    static constexpr int kErrorHandle = 5;   // no such stream (never was, or freed)
+    static constexpr int kErrorInit = 8;     // not initialised
+    static constexpr int kErrorDevice = 23;  // the output device cannot be opened
+    static constexpr int kErrorFormat = 41;  // the file's content is no sound it can decode
 
     virtual ~IAudioLibrary() = default;
 

@@ -1,7 +1,7 @@
 #include "sound/SystemSound.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 bool stopSystemSound()
 {

@@ -30,7 +30,8 @@ private slots:
         PaintedWidget window;
         window.resize(200, 100);
         QList<int> paintsWhenRun;
-        afterFirstPaint(window, [&] { paintsWhenRun << window.paints; }, 60000);
+        afterFirstPaint(
+            window, [&] { paintsWhenRun << window.paints; }, 60000);
         QCOMPARE(paintsWhenRun.size(), 0); // not before the window is shown
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(paintsWhenRun.size(), 1, 10000);
@@ -46,7 +47,8 @@ private slots:
     {
         PaintedWidget window; // never shown
         int runs = 0;
-        afterFirstPaint(window, [&] { ++runs; }, 50);
+        afterFirstPaint(
+            window, [&] { ++runs; }, 50);
         QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 5000);
         window.show();
         QTRY_VERIFY(window.paints >= 1);
@@ -60,7 +62,8 @@ private slots:
         {
             PaintedWidget window;
             window.show();
-            afterFirstPaint(window, [&] { ++runs; }, 50);
+            afterFirstPaint(
+                window, [&] { ++runs; }, 50);
         }
         QTest::qWait(200); // past the bound: nothing is left to run it
         QCOMPARE(runs, 0);

@@ -75,7 +75,10 @@ class TestMainForm : public QObject
     }
     // The countdown is due now: the next tick expires it.
     void dueNow() { clock.advance(program->controller().msLeft()); }
-    QRadioButton* preset(int i) const { return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i)); }
+    QRadioButton* preset(int i) const
+    {
+        return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i));
+    }
 
 private slots:
     void initTestCase()

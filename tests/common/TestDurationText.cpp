@@ -31,15 +31,24 @@ private slots:
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("h24");
         QTest::addColumn<QString>("h12");
-        QTest::addRow("zero") << qint64(0) << "00:00:00" << "12:00:00 AM";
-        QTest::addRow("25 min less 1 s") << qint64(1499) << "00:24:59" << "12:24:59 AM";
-        QTest::addRow("hour less 1 s") << qint64(3599) << "00:59:59" << "12:59:59 AM";
-        QTest::addRow("footer 3725 s") << qint64(3725) << "01:02:05" << "1:02:05 AM";
-        QTest::addRow("day less 1 s") << qint64(86399) << "23:59:59" << "11:59:59 PM";
-        QTest::addRow("a day") << qint64(86400) << "24:00:00" << "24:00:00";
-        QTest::addRow("25 hours") << qint64(90000) << "25:00:00" << "25:00:00";
-        QTest::addRow("long task") << qint64(2147483647) << "596523:14:07" << "596523:14:07";
-        QTest::addRow("negative") << qint64(-5) << "00:00:00" << "12:00:00 AM";
+        QTest::addRow("zero") << qint64(0) << "00:00:00"
+                              << "12:00:00 AM";
+        QTest::addRow("25 min less 1 s") << qint64(1499) << "00:24:59"
+                                         << "12:24:59 AM";
+        QTest::addRow("hour less 1 s") << qint64(3599) << "00:59:59"
+                                       << "12:59:59 AM";
+        QTest::addRow("footer 3725 s") << qint64(3725) << "01:02:05"
+                                       << "1:02:05 AM";
+        QTest::addRow("day less 1 s") << qint64(86399) << "23:59:59"
+                                      << "11:59:59 PM";
+        QTest::addRow("a day") << qint64(86400) << "24:00:00"
+                               << "24:00:00";
+        QTest::addRow("25 hours") << qint64(90000) << "25:00:00"
+                                  << "25:00:00";
+        QTest::addRow("long task") << qint64(2147483647) << "596523:14:07"
+                                   << "596523:14:07";
+        QTest::addRow("negative") << qint64(-5) << "00:00:00"
+                                  << "12:00:00 AM";
     }
     void durations()
     {

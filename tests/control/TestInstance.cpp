@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(property("Shutdown").toBool(), false);
         QCOMPARE(property("Repeat").toBool(), false);
         // A start with options replaces a running countdown, and a plain start replaces it in turn.
-        QCOMPARE(run({QStringLiteral("--task"), QStringLiteral("take a nap"), QStringLiteral("--shutdown")}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("--task"), QStringLiteral("take a nap"), QStringLiteral("--shutdown")}).exitCode,
+                 0);
         QCOMPARE(property("Shutdown").toBool(), true);
         QCOMPARE(run({QStringLiteral("10m")}).exitCode, 0);
         QCOMPARE(property("Shutdown").toBool(), false);
@@ -186,10 +187,18 @@ private slots:
         QTest::addColumn<QString>("running"); // what runs first: nothing, or a countdown
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("message");
-        QTest::addRow("pause, idle") << "" << "--pause" << "Nothing is counting.";
-        QTest::addRow("toggle, idle") << "" << "--toggle" << "Nothing is counting.";
-        QTest::addRow("resume, idle") << "" << "--resume" << "Nothing is paused.";
-        QTest::addRow("resume, counting") << "10m" << "--resume" << "Nothing is paused.";
+        QTest::addRow("pause, idle") << ""
+                                     << "--pause"
+                                     << "Nothing is counting.";
+        QTest::addRow("toggle, idle") << ""
+                                      << "--toggle"
+                                      << "Nothing is counting.";
+        QTest::addRow("resume, idle") << ""
+                                      << "--resume"
+                                      << "Nothing is paused.";
+        QTest::addRow("resume, counting") << "10m"
+                                          << "--resume"
+                                          << "Nothing is paused.";
     }
     void commandsThatChangeNothing_saySoAndExitOne()
     {
@@ -237,7 +246,8 @@ private slots:
         QTest::qWait(1200); // its next tick
         const int left = status().section(QLatin1Char(' '), 1, 1).toInt();
         const int byClock = 8 - int(since.elapsed() / 1000);
-        QVERIFY2(qAbs(left - byClock) <= 1, qPrintable(QStringLiteral("%1 left, %2 by the clock").arg(left).arg(byClock)));
+        QVERIFY2(qAbs(left - byClock) <= 1,
+                 qPrintable(QStringLiteral("%1 left, %2 by the clock").arg(left).arg(byClock)));
         QTRY_VERIFY_WITH_TIMEOUT(property("AlarmShowing").toBool(), 10000);
         const qint64 rang = since.elapsed();
         QVERIFY2(rang >= 7500 && rang < 10000, qPrintable(QString::number(rang)));

@@ -5,8 +5,8 @@
 #include "common/AppPaths.h"
 #include "desktop/TrayIcon.h"
 #include "fakes/DBusMock.h"
-#include "fakes/FakeClock.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeClock.h"
 #include "sound/AlarmDialog.h"
 
 #include <QDialog>

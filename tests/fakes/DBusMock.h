@@ -47,8 +47,9 @@ public:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         mock->setProcessEnvironment(env);
         mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                         QLatin1String(busFlag), QStringLiteral("--template"), templateName});
+        mock->start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QLatin1String(busFlag),
+                     QStringLiteral("--template"), templateName});
         m_mocks << mock;
         QElapsedTimer t;
         t.start();
@@ -67,10 +68,7 @@ public:
         }
     }
 
-    QDBusConnection connection() const
-    {
-        return QDBusConnection::connectToBus(address, QStringLiteral("test-probe"));
-    }
+    QDBusConnection connection() const { return QDBusConnection::connectToBus(address, QStringLiteral("test-probe")); }
 
     // The calls the mock has seen of one method, each as its argument list.
     QList<QVariantList> calls(const QString& busName, const QString& path, const QString& method) const

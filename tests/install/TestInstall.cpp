@@ -26,9 +26,8 @@ private slots:
     {
         QProcess install;
         install.setProcessChannelMode(QProcess::ForwardedChannels);
-        install.start(QStringLiteral(CMAKE_COMMAND),
-                      {QStringLiteral("--install"), QStringLiteral(BREVIMO_BUILD_DIR), QStringLiteral("--prefix"),
-                       prefix.path()});
+        install.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(BREVIMO_BUILD_DIR),
+                                                      QStringLiteral("--prefix"), prefix.path()});
         QVERIFY(install.waitForFinished(120000));
         QCOMPARE(install.exitCode(), 0);
     }
@@ -36,14 +35,12 @@ private slots:
     void files_arePresent_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* path : {"lib/brevimo/brevimo", "lib/brevimo/start.wav", "lib/brevimo/alarm.wav",
-                                 "lib/brevimo/back.wav", "lib/brevimo/locale/de/LC_MESSAGES/brevimo.mo",
-                                 "share/applications/org.brevimo.Brevimo.desktop",
-                                 "share/metainfo/org.brevimo.Brevimo.metainfo.xml",
-                                 "share/icons/hicolor/scalable/apps/brevimo.svg",
-                                 "share/icons/hicolor/16x16/apps/brevimo.png",
-                                 "share/icons/hicolor/48x48/apps/brevimo.png",
-                                 "share/icons/hicolor/256x256/apps/brevimo.png"})
+        for (const char* path :
+             {"lib/brevimo/brevimo", "lib/brevimo/start.wav", "lib/brevimo/alarm.wav", "lib/brevimo/back.wav",
+              "lib/brevimo/locale/de/LC_MESSAGES/brevimo.mo", "share/applications/org.brevimo.Brevimo.desktop",
+              "share/metainfo/org.brevimo.Brevimo.metainfo.xml", "share/icons/hicolor/scalable/apps/brevimo.svg",
+              "share/icons/hicolor/16x16/apps/brevimo.png", "share/icons/hicolor/48x48/apps/brevimo.png",
+              "share/icons/hicolor/256x256/apps/brevimo.png"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void files_arePresent()
@@ -88,7 +85,8 @@ private slots:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("args");
         QTest::newRow("desktop entry") << "desktop-file-validate"
-                                       << QStringList{prefix.path() + "/share/applications/org.brevimo.Brevimo.desktop"};
+                                       << QStringList{prefix.path() +
+                                                      "/share/applications/org.brevimo.Brevimo.desktop"};
         QTest::newRow("metainfo") << "appstreamcli"
                                   << QStringList{"validate", "--no-net",
                                                  prefix.path() + "/share/metainfo/org.brevimo.Brevimo.metainfo.xml"};

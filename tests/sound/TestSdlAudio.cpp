@@ -94,8 +94,8 @@ private slots:
     void init()
     {
         static const QList<QByteArray> ownInstances{"sdl_loadedWhenAudioStarts_notBefore",
-                                                   "sdlMissing_initFailsAsWithoutADriver",
-                                                   "initFailure_reportsDriverError"};
+                                                    "sdlMissing_initFailsAsWithoutADriver",
+                                                    "initFailure_reportsDriverError"};
         if (!audio && !ownInstances.contains(QTest::currentTestFunction())) {
             audio = std::make_unique<SdlAudio>();
             QVERIFY(audio->versionOk());

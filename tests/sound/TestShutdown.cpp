@@ -90,14 +90,14 @@ private slots:
         const QString backup = QStringLiteral("ret = [('shutdown:sleep', 'Backup', 'Copying', 'block', 1000, 42)]");
         QTest::addRow("access denied") << denied.arg(QLatin1String("AccessDenied")) << "ret = []"
                                        << PowerOffResult::NotPermitted;
-        QTest::addRow("authorization needed") << denied.arg(QLatin1String("InteractiveAuthorizationRequired"))
-                                              << "ret = [('sleep', 'Player', 'Film', 'block', 1000, 7)]"
-                                              << PowerOffResult::NotPermitted;
-        QTest::addRow("blocked by an inhibitor") << denied.arg(QLatin1String("AccessDenied")) << backup
-                                                 << PowerOffResult::Inhibited;
-        QTest::addRow("delay lock is no block") << denied.arg(QLatin1String("AccessDenied"))
-                                                << "ret = [('shutdown', 'Backup', 'Copying', 'delay', 1000, 42)]"
-                                                << PowerOffResult::NotPermitted;
+        QTest::addRow("authorization needed")
+            << denied.arg(QLatin1String("InteractiveAuthorizationRequired"))
+            << "ret = [('sleep', 'Player', 'Film', 'block', 1000, 7)]" << PowerOffResult::NotPermitted;
+        QTest::addRow("blocked by an inhibitor")
+            << denied.arg(QLatin1String("AccessDenied")) << backup << PowerOffResult::Inhibited;
+        QTest::addRow("delay lock is no block")
+            << denied.arg(QLatin1String("AccessDenied"))
+            << "ret = [('shutdown', 'Backup', 'Copying', 'delay', 1000, 42)]" << PowerOffResult::NotPermitted;
         QTest::addRow("no reply") << denied.arg(QLatin1String("NoReply")) << backup << PowerOffResult::NoAnswer;
         QTest::addRow("other") << denied.arg(QLatin1String("Failed")) << backup << PowerOffResult::Failed;
     }

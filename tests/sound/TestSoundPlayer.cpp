@@ -343,9 +343,9 @@ private slots:
         QWidget main;
         main.setWindowTitle(QStringLiteral("00:00:14 – Brevimo")); // a countdown runs behind the alarm
         QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
-        for (const auto& [caption, content] : {std::pair{QString(), QStringLiteral("Timer Expires!")},
-                                               std::pair{QStringLiteral("Take a Nap"),
-                                                         QStringLiteral("Take a Nap Timer Expires!")}}) {
+        for (const auto& [caption, content] :
+             {std::pair{QString(), QStringLiteral("Timer Expires!")},
+              std::pair{QStringLiteral("Take a Nap"), QStringLiteral("Take a Nap Timer Expires!")}}) {
             TAlarmDialog dialog(&main, alarmContentText(caption));
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Brevimo"));
             QCOMPARE(dialog.findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Warning"));

@@ -119,10 +119,7 @@ public:
 
     explicit TickClock(const int& tick) : m_tick(tick) {}
     qint64 steadyMs() const override { return qint64(m_tick) * 1000 - (clicking ? 999 : 0); }
-    QDateTime wallNow() const override
-    {
-        return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addMSecs(steadyMs());
-    }
+    QDateTime wallNow() const override { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addMSecs(steadyMs()); }
 
 private:
     const int& m_tick;
