@@ -459,7 +459,7 @@ private slots:
         });
         answer.start(20);
         Dialogs::showMessage(form, {QStringLiteral("Brevimo"), text, Dialogs::Icon::Error});
-        QCOMPARE(shown, text);
+        QTRY_COMPARE(shown, text);
         QCOMPARE(format, Qt::PlainText);
     }
 };

@@ -292,8 +292,10 @@ private slots:
         QDBusConnection connection = QDBusConnection::connectToBus(other.address, QStringLiteral("broken-bus"));
         const auto close = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("broken-bus")); });
         QTRY_VERIFY_WITH_TIMEOUT(connection.interface()->isServiceRegistered(kName), 20000);
+        // The object is served once the window has painted; an interface made before reads nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(QDBusInterface(kName, kPath, kInterface, connection).property("State").isValid(),
+                                 10000);
         QDBusInterface brevimo(kName, kPath, kInterface, connection);
-        QTRY_VERIFY_WITH_TIMEOUT(brevimo.property("State").isValid(), 10000);
         QTest::qWait(500); // the box is open by now
         qint64 fastest = std::numeric_limits<qint64>::max();
         for (uint seconds : {120u, 90u, 60u}) {

@@ -317,7 +317,7 @@ private slots:
             QCOMPARE(notifyCalls().constLast()[4].toString(), body);
             ran = true;
         });
-        c.remaining = 0;
+        clock.advance(c.msLeft());
         c.timerTimer(Sender::Timer);
         QVERIFY(ran);
     }

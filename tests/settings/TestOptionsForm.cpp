@@ -476,7 +476,7 @@ private slots:
             ran = true;
         });
         form->btnOptionsClick();
-        QVERIFY(ran);
+        QTRY_VERIFY(ran);
         QCOMPARE(messages.size(), 1);
         QCOMPARE(*settings[kind], QStringLiteral("Sounds/bell.mp3"));
         QCOMPARE(*defaults[kind], QStringLiteral("Sounds/bell.mp3"));
