@@ -449,7 +449,10 @@ private slots:
         Qt::TextFormat format = Qt::AutoText;
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                    box = b;
             if (!box)
                 return;
             answer.stop();
