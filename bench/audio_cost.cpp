@@ -123,11 +123,24 @@ private:
     std::atomic<qint64> m_heardAtNs{-1};
 };
 
+// The countdown's clocks, standing still until the run moves them: the window's own ticks change
+// nothing in between.
+class StillClock : public ICountdownClock
+{
+public:
+    qint64 steady = 1000000;
+    qint64 steadyMs() const override { return steady; }
+    QDateTime wallNow() const override { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)).addMSecs(steady); }
+};
+
 // Milliseconds from the expiry tick until the alarm is heard at the monitor.
 double latencyRun(MonitorWatch& watch)
 {
     SdlAudio audio;
-    Program program(audio);
+    StillClock clock;
+    Program::Options settings;
+    settings.clock = &clock;
+    Program program(audio, settings);
     TMainForm& form = program.window();
     form.show();
     QTest::qWait(2500); // idle for longer than the device was ever kept open
@@ -142,10 +155,10 @@ double latencyRun(MonitorWatch& watch)
         if (watch.heardAtNs() >= 0)
             latencyMs = (watch.heardAtNs() - expiryNs) / 1e6;
     });
-    // A one-second countdown, due at once: the next tick is its expiry.
+    // A one-second countdown whose second then passes: the next tick is its expiry.
     program.controller().start(1);
-    program.controller().timerTimer(Sender::Timer);
-    QTest::qWait(1000);
+    QTest::qWait(1000); // its start sound has ended
+    clock.steady += 1000;
     watch.arm();
     expiryNs = monotonicNs();
     program.controller().timerTimer(Sender::Timer);
