@@ -28,8 +28,11 @@ void AlarmHost::showAudioError(const QString& text)
 
 void AlarmHost::showVersionErrorAndQuit(const QString& text)
 {
-    Dialogs::runMessage(nullptr, {QString(), text, Dialogs::Icon::Error});
-    std::exit(0);
+    // Each later sound tries audio again and finds the same library: one box is enough.
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    Dialogs::showMessage(nullptr, {QString(), text, Dialogs::Icon::Error}, [] { std::exit(0); });
 }
 
 void AlarmHost::openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed)

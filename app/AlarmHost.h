@@ -37,4 +37,5 @@ private:
     TNotifier& m_notifier;
     std::function<void(QDialog&)> m_runner;
     QPointer<TAlarmDialog> m_dialog;
+    bool m_quitting = false; // the wrong-library box is open: the program ends when it is dismissed
 };

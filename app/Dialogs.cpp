@@ -23,27 +23,20 @@ QMessageBox* makeBox(QWidget* parent, const Message& message)
 
 } // namespace
 
-void showMessage(QWidget* parent, const Message& message)
+void showMessage(QWidget* parent, const Message& message, std::function<void()> dismissed)
 {
     if (answerer()) {
         answerer()(message);
+        if (dismissed)
+            dismissed();
         return;
     }
     QMessageBox* box = makeBox(parent, message);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (dismissed)
+        QObject::connect(box, &QDialog::finished, box, [dismissed = std::move(dismissed)] { dismissed(); });
     box->show();
-}
-
-void runMessage(QWidget* parent, const Message& message)
-{
-    if (answerer()) {
-        answerer()(message);
-        return;
-    }
-    QMessageBox* box = makeBox(parent, message);
-    box->exec();
-    delete box;
 }
 
 void setAnswererForTesting(Answerer a)

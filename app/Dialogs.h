@@ -22,10 +22,9 @@ struct Message
 using Answerer = std::function<void(const Message&)>;
 
 // Opens a message box with one OK button, owned by parent (none when null), and returns at once.
-// The box is modal to its parent's window and deletes itself when dismissed.
-void showMessage(QWidget* parent, const Message& message);
-// The same, but waits until the box is dismissed: only for a box after which the program ends.
-void runMessage(QWidget* parent, const Message& message);
+// The box is modal to its parent's window (to the application without one) and deletes itself when
+// dismissed; dismissed, when given, runs then (with an answerer, right after it).
+void showMessage(QWidget* parent, const Message& message, std::function<void()> dismissed = {});
 
 void setAnswererForTesting(Answerer answerer);
 

@@ -14,7 +14,8 @@ public:
     // Opens a box owned by the main window, without a caption of its own and without an icon, and
     // returns at once; the main window takes no input while it shows.
     virtual void showAudioError(const QString& text) = 0;
-    // A modal error box without owner; when it is dismissed the process ends with exit code 0.
+    // Opens an application-modal error box without owner and returns at once; when it is dismissed the
+    // process ends with exit code 0.
     virtual void showVersionErrorAndQuit(const QString& text) = 0;
     // Opens the alarm dialog with this content text, modal to the main window, and returns at once;
     // its footer counts from sinceMs milliseconds ago. closed runs when it is closed, whichever way

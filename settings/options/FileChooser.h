@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // How the options dialog asks for a sound file. Tests answer it without a dialog.
@@ -17,14 +19,16 @@ class IFileChooser
 {
 public:
     virtual ~IFileChooser() = default;
-    // The full path of an existing file the user chose, or an empty text when cancelled.
-    virtual QString chooseFile(QWidget* parent, const FileDialogSetup& setup) = 0;
+    // Opens the chooser and returns at once; chosen runs later with the full path of an existing file
+    // the user chose, or an empty text when cancelled.
+    using Chosen = std::function<void(const QString& path)>;
+    virtual void chooseFile(QWidget* parent, const FileDialogSetup& setup, Chosen chosen) = 0;
 };
 
-// The real, modal file-open dialog: existing files only, resizable, hidden files shown, nothing added
+// The real file-open dialog, modal to its parent: existing files only, resizable, hidden files shown, nothing added
 // to the recent documents.
 class FileDialogChooser : public IFileChooser
 {
 public:
-    QString chooseFile(QWidget* parent, const FileDialogSetup& setup) override;
+    void chooseFile(QWidget* parent, const FileDialogSetup& setup, Chosen chosen) override;
 };

@@ -375,10 +375,10 @@ void TOptionsForm::btnSoundStartClick(QObject* Sender)
     if (QDir(dir).exists())
         setup.folder = dir;
 
-    const QString name = m_files.chooseFile(this, setup);
-    if (name.isEmpty())
-        return;
-    target->setText(soundNameForChosenFile(QDir::toNativeSeparators(name)));
+    m_files.chooseFile(this, setup, [target](const QString& name) {
+        if (!name.isEmpty())
+            target->setText(soundNameForChosenFile(QDir::toNativeSeparators(name)));
+    });
 }
 
 void TOptionsForm::btnOkClick()

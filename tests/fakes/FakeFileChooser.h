@@ -11,9 +11,9 @@ public:
     QString answer;
     QList<FileDialogSetup> asked;
 
-    QString chooseFile(QWidget*, const FileDialogSetup& setup) override
+    void chooseFile(QWidget*, const FileDialogSetup& setup, Chosen chosen) override
     {
         asked << setup;
-        return answer;
+        chosen(answer);
     }
 };
