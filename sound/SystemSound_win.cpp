@@ -1,7 +1,9 @@
 #include "sound/SystemSound.h"
 
-#include <mmsystem.h>
+// windows.h first: mmsystem.h relies on its types.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 bool stopSystemSound()
 {
