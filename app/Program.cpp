@@ -46,7 +46,26 @@ void Program::create(const Options& options)
 
 void Program::startAudio()
 {
+    QObject::disconnect(m_audioWaiting);
+    m_audioStarted = true;
     TMainForm::runHandler([this] { m_player.InitAudio(); });
+}
+
+void Program::startAudioWhenNeeded()
+{
+    if (m_audioStarted || m_audioWaiting)
+        return;
+    const auto soundMayBeDue = [this] {
+        return m_controller.state() != CountdownState::Idle || m_controller.alarmShowing();
+    };
+    if (soundMayBeDue()) {
+        startAudio();
+        return;
+    }
+    m_audioWaiting = QObject::connect(&m_controller, &CountdownController::changed, &m_window, [this, soundMayBeDue] {
+        if (!m_audioStarted && soundMayBeDue())
+            startAudio();
+    });
 }
 
 void Program::restoreState()

@@ -19,7 +19,8 @@ class IAudioLibrary;
 // One running Brevimo: the main window and the pieces around it, wired together. main() makes one;
 // tests make one per case. The window's creation steps run in the constructor, in the program's
 // order: translation and caption, the countdown reset, the settings, one tick to show the clock.
-// Audio is started by startAudio(), which main() calls once the window shows.
+// Audio is started by startAudio(), or by startAudioWhenNeeded(), which main() calls once the window
+// shows.
 class Program
 {
 public:
@@ -36,6 +37,11 @@ public:
 
     // Opens audio output; reports what fails over the window.
     void startAudio();
+    // Starts audio as soon as a sound may be due: now if a countdown runs or an alarm shows, else when
+    // one first does. The audio library, its codecs and the sound server's client are the larger part
+    // of an idle window's memory, so a window that never counts never loads them; a countdown that
+    // starts has at least a second before its alarm, so the alarm never waits for them.
+    void startAudioWhenNeeded();
     // Takes up the countdown that the state file holds (a start without a command); a broken file is
     // reported on stderr and left alone. From then on every change of state is written to it.
     void restoreState();
@@ -78,4 +84,6 @@ private:
     DesktopSync m_desktop;
     bool m_destroyed = false;
     bool m_keepingState = false;
+    bool m_audioStarted = false;
+    QMetaObject::Connection m_audioWaiting;
 };

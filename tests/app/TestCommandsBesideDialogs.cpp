@@ -174,6 +174,38 @@ private slots:
         QVERIFY(program->alarmHost().alarmDialog());
     }
 
+    void audio_startsWithTheFirstCountdown_andItsErrorShowsThen_data()
+    {
+        QTest::addColumn<bool>("works");
+        QTest::addRow("audio works") << true;
+        QTest::addRow("no audio") << false;
+    }
+    void audio_startsWithTheFirstCountdown_andItsErrorShowsThen()
+    {
+        QFETCH(bool, works);
+        audio.initWorks = works;
+        audio.initFailCode = IAudioLibrary::kErrorDriver;
+        program->startAudioWhenNeeded();
+        tick(3); // the idle window shows the clock without audio
+        QCoreApplication::processEvents();
+        QCOMPARE(audio.initCount, 0);
+        QVERIFY(!messageBox());
+
+        QVERIFY(command(control::Command::Action::Start, 30).isEmpty());
+        QVERIFY(audio.initCount >= 1);
+        QCOMPARE(audio.initialised, works);
+        if (!works)
+            QTRY_VERIFY(messageBox());
+        const int inits = audio.initCount;
+        QVERIFY(command(control::Command::Action::Clear).isEmpty());
+        QVERIFY(command(control::Command::Action::Start, 2).isEmpty());
+        // Once started, audio is not started again; only a failed start is retried at the next sound.
+        if (works)
+            QCOMPARE(audio.initCount, inits);
+        tick(2);
+        QVERIFY(program->alarmHost().alarmDialog());
+    }
+
     void optionsOpen_commandsSeeTheSavedListOnly_andCancelLeavesTheirCountdown()
     {
         program->startAudio();

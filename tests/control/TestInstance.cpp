@@ -282,11 +282,11 @@ private slots:
     {
         PrivateBus other;
         QVERIFY(other.start());
-        QProcess broken; // no audio: its error box opens after the first paint and stays open
+        QProcess broken; // no audio: its error box opens with the first countdown and stays open
         QProcessEnvironment env = environment(other.address);
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("bogus"));
         broken.setProcessEnvironment(env);
-        broken.start(program(), {});
+        broken.start(program(), {QStringLiteral("10m")});
         const auto end = qScopeGuard([&broken] { endProgram(broken); });
         QVERIFY(broken.waitForStarted(5000));
         QDBusConnection connection = QDBusConnection::connectToBus(other.address, QStringLiteral("broken-bus"));
