@@ -19,6 +19,8 @@ namespace {
 
 using processes::findTool;
 using processes::Group;
+using processes::probeTree;
+using processes::runProbe;
 using processes::waitFor;
 
 bool isTimeText(const QString& text)
@@ -48,29 +50,10 @@ class TestAtSpi : public QObject
     // Runs the probe; returns its exit status, with its standard output in out.
     int probe(const QStringList& args, QByteArray* out = nullptr)
     {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(python, QStringList{probeScript} + args);
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return -1;
-        }
-        if (out)
-            *out = p.readAllStandardOutput();
-        const QByteArray errors = p.readAllStandardError();
-        if (p.exitCode() != 0 && p.exitCode() != 3 && !errors.isEmpty())
-            qWarning("probe: %s", errors.constData());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return runProbe(python, probeScript, env, args, out);
     }
     // The accessible tree of the program, one object per node.
-    QJsonArray tree()
-    {
-        QByteArray out;
-        if (probe({QStringLiteral("tree")}, &out) != 0)
-            return {};
-        return QJsonDocument::fromJson(out).array();
-    }
+    QJsonArray tree() { return probeTree(python, probeScript, env); }
     // The program's change events while listening for seconds, pressing press (if any) on the way.
     QJsonArray listen(double seconds, const QString& press = QString())
     {

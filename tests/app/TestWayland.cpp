@@ -15,6 +15,8 @@ namespace {
 
 using processes::findTool;
 using processes::Group;
+using processes::probeTree;
+using processes::runProbe;
 using processes::waitFor;
 
 const QString kSocket = QStringLiteral("brevimo-test");
@@ -49,28 +51,10 @@ class TestWayland : public QObject
 
     int probe(const QStringList& args, QByteArray* out = nullptr)
     {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(python, QStringList{probeScript} + args);
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return -1;
-        }
-        if (out)
-            *out = p.readAllStandardOutput();
-        const QByteArray errors = p.readAllStandardError();
-        if (p.exitCode() != 0 && p.exitCode() != 3 && !errors.isEmpty())
-            qWarning("probe: %s", errors.constData());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return runProbe(python, probeScript, env, args, out);
     }
-    QJsonArray tree()
-    {
-        QByteArray out;
-        if (probe({QStringLiteral("tree")}, &out) != 0)
-            return {};
-        return QJsonDocument::fromJson(out).array();
-    }
+    // The accessible tree of the program, one object per node.
+    QJsonArray tree() { return probeTree(python, probeScript, env); }
     static QJsonObject find(const QJsonArray& nodes, const QString& key, const QString& value)
     {
         for (const QJsonValue& v : nodes)

@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -37,6 +39,37 @@ public:
         }
     }
 };
+
+// Runs a probe script (one that reads the accessibility bus) with python in env; returns its exit
+// status (-1 when it hangs or crashes), with its standard output in out. Status 3 is a probe's "not
+// found", said without a warning.
+inline int runProbe(const QString& python, const QString& script, const QProcessEnvironment& env,
+                    const QStringList& args, QByteArray* out = nullptr)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(python, QStringList{script} + args);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (out)
+        *out = p.readAllStandardOutput();
+    const QByteArray errors = p.readAllStandardError();
+    if (p.exitCode() != 0 && p.exitCode() != 3 && !errors.isEmpty())
+        qWarning("probe: %s", errors.constData());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The probe's "tree": the program's accessible objects, one JSON object per node; empty on failure.
+inline QJsonArray probeTree(const QString& python, const QString& script, const QProcessEnvironment& env)
+{
+    QByteArray out;
+    if (runProbe(python, script, env, {QStringLiteral("tree")}, &out) != 0)
+        return {};
+    return QJsonDocument::fromJson(out).array();
+}
 
 inline QString findTool(const QString& name, const QStringList& extraFolders = {})
 {
