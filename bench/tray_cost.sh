@@ -9,30 +9,11 @@ set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-20}
 rounds=${3:-3}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$work PULSE_RUNTIME_PATH=$work PULSE_STATE_PATH=$work
-export PULSE_SERVER=unix:$work/native PULSE_CLIENTCONFIG=$work/client.conf
-echo "autospawn = no" >"$work/client.conf"
-HOME=$work pulseaudio --daemonize=no -n --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    --log-target=stderr -L "module-native-protocol-unix auth-anonymous=1 socket=$work/native" \
-    -L "module-null-sink sink_name=speakers" 2>"$work/pulse.log" &
-pids+=($!)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display") QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio
+. "$(dirname "$0")/servers.sh"
+export XDG_RUNTIME_DIR=$work
+bench_pulse
+bench_xvfb
+export DISPLAY=$xdisplay QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio
 # No StatusNotifier watcher on this session: Qt uses the XEmbed tray.
 trayer >"$work/trayer.log" 2>&1 &
 pids+=($!)
