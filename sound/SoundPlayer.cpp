@@ -3,13 +3,64 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "settings/SoundResolution.h"
+#include "sound/SoundStage.h"
 #include "sound/SystemSound.h"
 
 #include <cmath>
 
-SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels)
-    : m_audio(audio), m_host(host), m_channels(channels)
+SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels, SoundStage* stage)
+    : m_audio(audio), m_host(host), m_channels(channels), m_stage(stage)
 {
+    if (m_stage)
+        m_stage->join(*this);
+}
+
+SoundPlayer::SoundPlayer(SoundPlayer&& other) noexcept
+    : m_audio(other.m_audio), m_host(other.m_host), m_channels(other.m_channels), m_alarmShowing(other.m_alarmShowing),
+      m_alarmChannel(other.m_alarmChannel), m_alarmFile(std::move(other.m_alarmFile)), m_alarmLoop(other.m_alarmLoop),
+      m_stage(other.m_stage), m_initErrorShown(other.m_initErrorShown), m_alarmClosed(std::move(other.m_alarmClosed))
+{
+    if (m_stage) {
+        m_stage->leave(other);
+        m_stage->join(*this);
+    }
+    other.m_stage = nullptr;
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    if (m_stage)
+        m_stage->leave(*this);
+}
+
+void SoundPlayer::yieldTo()
+{
+    if (m_audio.errorCode() == IAudioLibrary::kOk) {
+        for (quint32* channel : {&m_channels.sound_start, &m_channels.sound_back}) {
+            m_audio.channelStop(*channel);
+            m_audio.streamFree(*channel);
+        }
+        if (m_alarmShowing) {
+            m_audio.channelStop(m_alarmChannel);
+            m_audio.streamFree(m_alarmChannel);
+        }
+    }
+    m_channels.sound_start = 0;
+    m_channels.sound_back = 0;
+}
+
+void SoundPlayer::soundAlarmAgain()
+{
+    if (!m_alarmShowing || !soundFileExists(m_alarmFile))
+        return;
+    const quint32 handle = m_audio.streamCreateFile(m_alarmFile, true, true);
+    if (!m_audio.channelPlay(handle)) {
+        m_audio.streamFree(handle);
+        return;
+    }
+    m_alarmChannel = handle;
+    m_channels.sound_alarm = handle;
+    m_channels.sound_handle = handle;
 }
 
 void SoundPlayer::InitAudio()
@@ -83,6 +134,9 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
     // An alarm that cannot be heard is still shown; any other missing sound changes nothing.
     if (!exists && !popup)
         return 0;
+    // Another timer's alarm keeps the loudspeaker: a start or background sound waits for no one.
+    if (!popup && m_stage && m_stage->alarmSoundingBesides(*this))
+        return 0;
     if (exists && m_audio.errorCode() == IAudioLibrary::kErrorInit)
         InitAudio();
     StopSound();
@@ -96,6 +150,10 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
     }
     if (popup) {
         m_alarmChannel = m_channels.sound_handle;
+        m_alarmFile = file;
+        m_alarmLoop = loop;
+        if (m_stage)
+            m_stage->alarmBegins(*this);
         if (!m_alarmShowing) {
             m_alarmShowing = true;
             QString content = alarmContentText(caption);
@@ -116,6 +174,8 @@ void SoundPlayer::alarmDialogClosed()
     m_audio.channelStop(m_alarmChannel);
     m_audio.streamFree(m_alarmChannel);
     m_alarmChannel = 0;
+    if (m_stage)
+        m_stage->alarmEnds(*this);
     if (m_alarmClosed)
         m_alarmClosed();
 }
