@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "app/Timer.h"
+#include "common/DurationText.h"
+#include "common/Gettext.h"
 #include "common/QuickTask.h"
 #include "countdown/CountdownController.h"
 #include "desktop/IdleInhibitor.h"
@@ -77,6 +79,39 @@ void DesktopSync::makeTray()
         }
     };
     actions.togglePause = [run] { run([](CountdownController& c) { c.togglePause(); }); };
+    actions.newTimer = [this] { emit newTimerRequested(); };
+    actions.timers = [this] {
+        QList<TTrayIcon::Actions::Timer> timers;
+        for (const Timer* t : m_timers) {
+            TTrayIcon::Actions::Timer entry;
+            entry.text = t->view.name();
+            const CountdownState state = t->controller.state();
+            if (state != CountdownState::Idle)
+                entry.text += QStringLiteral(": ") + gnugettext::format(gnugettext::gettext("%s left"),
+                                                                        {durationText(t->controller.secondsLeft())});
+            entry.pause = state == CountdownState::Counting ? TTrayIcon::Actions::Pause::Running
+                          : state == CountdownState::Paused ? TTrayIcon::Actions::Pause::Paused
+                                                            : TTrayIcon::Actions::Pause::None;
+            timers << entry;
+        }
+        return timers;
+    };
+    actions.timerCommand = [this](int index, TTrayIcon::Actions::TimerCommand command) {
+        if (index < 0 || index >= int(m_timers.size()))
+            return; // closed since the menu opened
+        Timer* t = m_timers[std::size_t(index)];
+        switch (command) {
+        case TTrayIcon::Actions::TimerCommand::TogglePause:
+            TMainForm::runHandler([t] { t->controller.togglePause(); });
+            break;
+        case TTrayIcon::Actions::TimerCommand::Clear:
+            TMainForm::runHandler([t] { t->controller.clear(); });
+            break;
+        case TTrayIcon::Actions::TimerCommand::Show:
+            t->window.raiseWindow();
+            break;
+        }
+    };
     m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
 }
 

@@ -40,6 +40,10 @@ public:
     // when none runs.
     Timer* shownTimer() const;
 
+signals:
+    // "New Timer" in the tray's menu.
+    void newTimerRequested();
+
 private:
     void makeTray();
     Timer* first() const;

@@ -28,6 +28,8 @@ Program::Program(IAudioLibrary& audio, Options options)
       m_desktop(m_open, QuickTaskList, m_inhibitor, options.tray), channels(m_first->channels)
 {
     m_open.push_back(m_first.get());
+    QObject::connect(&m_desktop, &DesktopSync::newTimerRequested, &m_hub,
+                     [this] { TMainForm::runHandler([this] { newTimer(); }); });
     m_placeSaver.setSingleShot(true);
     m_placeSaver.setInterval(500);
     QObject::connect(&m_placeSaver, &QTimer::timeout, &m_hub, [this] { saveState(); });

@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
+#include "desktop/TrayIcon.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFileChooser.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -284,6 +286,56 @@ private slots:
         QCOMPARE(program->desktop().shownTimer(), &b);
         b.controller.pause();
         QCOMPARE(program->desktop().shownTimer(), &a);
+    }
+
+    void trayMenu_listsEveryTimer_eachWithItsCommands()
+    {
+        options.reset();
+        program.reset();
+        Program::Options settings;
+        settings.clock = &clock;
+        settings.tray = true;
+        program = std::make_unique<Program>(audio, settings);
+        program->window().show();
+        QMenu* menu = program->trayIcon()->menu();
+        const auto timerMenus = [menu] {
+            QList<QMenu*> shown;
+            for (QAction* a : menu->actions())
+                if (a->menu() && a->isVisible() && a->menu()->actions().size() == 3)
+                    shown << a->menu();
+            return shown;
+        };
+        const auto trigger = [menu](const QString& text) {
+            for (QAction* a : menu->actions())
+                if (a->text() == text)
+                    return a->trigger();
+            QFAIL(qPrintable(text));
+        };
+        emit menu->aboutToShow();
+        QVERIFY(timerMenus().isEmpty()); // one window: the menu is the one it always was
+
+        trigger(QStringLiteral("New Timer"));
+        QCOMPARE(program->timers().size(), size_t(2));
+        Timer& b = *program->timers().back();
+        QVERIFY(b.controller.start(90, QStringLiteral("Tea")));
+        QVERIFY(program->firstTimer().controller.start(300));
+        QCOMPARE(program->trayIcon()->toolTip(), QStringLiteral("Brevimo\nTea: 00:01:29 left")); // due soonest
+        emit menu->aboutToShow();
+        QList<QMenu*> listed = timerMenus();
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed[0]->title(), QStringLiteral("Brevimo: 00:04:59 left"));
+        QCOMPARE(listed[1]->title(), QStringLiteral("Brevimo (2): 00:01:29 left"));
+        listed[1]->actions().at(0)->trigger(); // Pause
+        QCOMPARE(b.controller.state(), CountdownState::Paused);
+        emit menu->aboutToShow();
+        QCOMPARE(timerMenus()[1]->actions().at(0)->text(), QStringLiteral("Resume"));
+        timerMenus()[1]->actions().at(1)->trigger(); // Clear
+        QCOMPARE(b.controller.state(), CountdownState::Idle);
+        QCOMPARE(program->firstTimer().controller.state(), CountdownState::Counting);
+        const qsizetype menus = menu->findChildren<QMenu*>().size();
+        for (int i = 0; i < 3; ++i)
+            emit menu->aboutToShow();
+        QCOMPARE(menu->findChildren<QMenu*>().size(), menus); // reopening makes nothing new
     }
 };
 
