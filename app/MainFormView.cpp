@@ -46,11 +46,11 @@ MainFormView::MainFormView(TMainForm& window, TickHub& hub, QObject* parent)
 {
     // Only the due moment of a countdown is worth a wake-up of its own; its other seconds come with
     // the program's tick.
-    m_tick = m_hub.add([this] { timerFired(); },
-                       [this](int ms) {
-                           return m_controller && m_controller->state() == CountdownState::Counting &&
-                                  m_controller->msLeft() <= ms + CountdownController::kSlackMs;
-                       });
+    const auto counting = [this] { return m_controller && m_controller->state() == CountdownState::Counting; };
+    m_tick = m_hub.add(
+        [this] { timerFired(); },
+        [this, counting](int ms) { return counting() && m_controller->msLeft() <= ms + CountdownController::kSlackMs; },
+        counting);
     m_window.setTickTimer(&m_hub.timer());
     connect(&m_window, &TMainForm::closing, this, [this] { setTimerEnabled(false); });
 }

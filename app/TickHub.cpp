@@ -10,7 +10,7 @@ constexpr qint64 kEarlyMs = 1;
 
 } // namespace
 
-TickHub::TickHub(QObject* parent) : QObject(parent)
+TickHub::TickHub(std::function<qint64()> now, QObject* parent) : QObject(parent), m_now(std::move(now))
 {
     m_clock.start();
     m_timer.setObjectName(QStringLiteral("timer"));
@@ -19,12 +19,13 @@ TickHub::TickHub(QObject* parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &TickHub::fired);
 }
 
-int TickHub::add(std::function<void()> fire, std::function<bool(int ms)> keepsOwnAim)
+int TickHub::add(std::function<void()> fire, std::function<bool(int ms)> keepsOwnAim, std::function<bool()> counting)
 {
     const int id = m_nextId++;
     Client client;
     client.fire = std::move(fire);
     client.keepsOwnAim = std::move(keepsOwnAim);
+    client.counting = std::move(counting);
     m_clients.emplace(id, std::move(client));
     return id;
 }
@@ -37,10 +38,17 @@ void TickHub::remove(int id)
 
 TickHub::Client* TickHub::leader()
 {
-    for (auto& [id, client] : m_clients)
-        if (client.enabled)
+    // A counting window's seconds are worth aiming at; the clock of an idle one is not.
+    Client* first = nullptr;
+    for (auto& [id, client] : m_clients) {
+        if (!client.enabled)
+            continue;
+        if (client.counting && client.counting())
             return &client;
-    return nullptr;
+        if (!first)
+            first = &client;
+    }
+    return first;
 }
 
 bool TickHub::isEnabled(int id) const
@@ -59,7 +67,7 @@ void TickHub::setEnabled(int id, bool enabled)
     client.ownAim = false;
     if (client.enabled) {
         if (leader() == &client)
-            client.deadline = m_clock.elapsed() + kPeriodMs;
+            client.deadline = now() + kPeriodMs;
         else if (const Client* first = leader())
             client.deadline = first->deadline; // it rides from now on
     }
@@ -73,10 +81,10 @@ void TickHub::aim(int id, int ms)
         return;
     Client& client = it->second;
     if (leader() == &client) {
-        client.deadline = m_clock.elapsed() + ms;
+        client.deadline = now() + ms;
     } else if (client.keepsOwnAim && client.keepsOwnAim(ms)) {
         client.ownAim = true;
-        client.deadline = m_clock.elapsed() + ms;
+        client.deadline = now() + ms;
     } else {
         return;
     }
@@ -105,12 +113,12 @@ void TickHub::schedule()
         m_timer.stop();
         return;
     }
-    m_timer.start(int(qBound<qint64>(0, next - m_clock.elapsed(), qint64(std::numeric_limits<int>::max()))));
+    m_timer.start(int(qBound<qint64>(0, next - now(), qint64(std::numeric_limits<int>::max()))));
 }
 
 void TickHub::fired()
 {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = this->now();
     Client* first = leader();
     const bool leaderDue = first && first->deadline <= now + kEarlyMs;
     if (leaderDue) {

@@ -122,8 +122,11 @@ private slots:
         QCOMPARE(t.window.pos(), first.window.pos() + QPoint(28, 28));
         QCOMPARE(child<QListWidget>(t, "lstQuickTask")->count(), 2);
 
+        // A screen reader reads its display as the first window's.
+        QCOMPARE(child<QLabel>(t, "pnlView")->accessibleName(), QStringLiteral("Time of day"));
         preset(t, 0)->click();
         QCOMPARE(t.window.windowTitle(), QStringLiteral("00:00:14 – Brevimo (2)"));
+        QCOMPARE(child<QLabel>(t, "pnlView")->accessibleName(), QStringLiteral("Time left"));
         QCOMPARE(first.controller.state(), CountdownState::Idle);
         QCOMPARE(first.window.windowTitle(), QStringLiteral("Brevimo"));
         preset(first, 3)->click();
