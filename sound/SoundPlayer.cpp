@@ -15,38 +15,30 @@ SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& chan
         m_stage->join(*this);
 }
 
-SoundPlayer::SoundPlayer(SoundPlayer&& other) noexcept
-    : m_audio(other.m_audio), m_host(other.m_host), m_channels(other.m_channels), m_alarmShowing(other.m_alarmShowing),
-      m_alarmChannel(other.m_alarmChannel), m_alarmFile(std::move(other.m_alarmFile)), m_alarmLoop(other.m_alarmLoop),
-      m_stage(other.m_stage), m_initErrorShown(other.m_initErrorShown), m_alarmClosed(std::move(other.m_alarmClosed))
-{
-    if (m_stage) {
-        m_stage->leave(other);
-        m_stage->join(*this);
-    }
-    other.m_stage = nullptr;
-}
-
 SoundPlayer::~SoundPlayer()
 {
-    if (m_stage)
-        m_stage->leave(*this);
+    if (!m_stage)
+        return;
+    // A timer that goes takes its alarm's sound with it, and lets a waiting one sound.
+    if (m_alarmShowing && m_alarmChannel != 0) {
+        m_audio.channelStop(m_alarmChannel);
+        m_audio.streamFree(m_alarmChannel);
+    }
+    m_stage->leave(*this);
 }
 
 void SoundPlayer::yieldTo()
 {
-    if (m_audio.errorCode() == IAudioLibrary::kOk) {
-        for (quint32* channel : {&m_channels.sound_start, &m_channels.sound_back}) {
-            m_audio.channelStop(*channel);
-            m_audio.streamFree(*channel);
-        }
-        if (m_alarmShowing) {
-            m_audio.channelStop(m_alarmChannel);
-            m_audio.streamFree(m_alarmChannel);
-        }
+    // Only live handles: the library's last error is shared by every timer, and a call on a freed
+    // handle would leave one there for another timer's next StopSound to see.
+    quint32* handles[] = {&m_channels.sound_start, &m_channels.sound_back, m_alarmShowing ? &m_alarmChannel : nullptr};
+    for (quint32* handle : handles) {
+        if (!handle || *handle == 0)
+            continue;
+        m_audio.channelStop(*handle);
+        m_audio.streamFree(*handle);
+        *handle = 0;
     }
-    m_channels.sound_start = 0;
-    m_channels.sound_back = 0;
 }
 
 void SoundPlayer::soundAlarmAgain()
@@ -151,7 +143,6 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
     if (popup) {
         m_alarmChannel = m_channels.sound_handle;
         m_alarmFile = file;
-        m_alarmLoop = loop;
         if (m_stage)
             m_stage->alarmBegins(*this);
         if (!m_alarmShowing) {
@@ -170,9 +161,12 @@ void SoundPlayer::alarmDialogClosed()
     if (!m_alarmShowing)
         return;
     m_alarmShowing = false;
-    // Only the alarm's own sound: one that took over from it meanwhile plays on.
-    m_audio.channelStop(m_alarmChannel);
-    m_audio.streamFree(m_alarmChannel);
+    // Only the alarm's own sound: one that took over from it meanwhile plays on. Nothing to stop
+    // when another timer's alarm silenced it.
+    if (m_alarmChannel != 0) {
+        m_audio.channelStop(m_alarmChannel);
+        m_audio.streamFree(m_alarmChannel);
+    }
     m_alarmChannel = 0;
     if (m_stage)
         m_stage->alarmEnds(*this);

@@ -18,8 +18,9 @@ public:
     // stage, when given, is shared with the other timers' players (see SoundStage).
     SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels, SoundStage* stage = nullptr);
     ~SoundPlayer();
-    SoundPlayer(SoundPlayer&& other) noexcept;
-    SoundPlayer& operator=(SoundPlayer&&) = delete;
+    // Its stage knows it by its address.
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // Opens audio output. A library of the wrong version ends the program after a message; a device
     // that cannot be opened is reported and the program goes on without sound, retrying at the next
@@ -66,8 +67,7 @@ private:
     TChannels& m_channels;
     bool m_alarmShowing = false;
     quint32 m_alarmChannel = 0; // the sound of the open alarm dialog
-    QString m_alarmFile;        // and what it plays, to sound again
-    bool m_alarmLoop = true;
+    QString m_alarmFile;        // and what it plays, to sound again (an alarm with a dialog loops)
     SoundStage* m_stage = nullptr;
     bool m_initErrorShown = false;
     std::function<void()> m_alarmClosed;
