@@ -162,10 +162,8 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
         else if (hasSeconds && !until.isValid() &&
                  (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds)))
             problem = lengthProblem(QString::number(seconds));
-        else if (!m_timerObjects)
-            problem = Problem{N_("Unknown option \"%s\""), QStringLiteral("NewTimer")};
     }
-    if (!problem.isEmpty()) {
+    if (!problem.isEmpty() || !m_timerObjects) {
         replyInvalid(problem);
         return QDBusObjectPath();
     }
@@ -437,6 +435,8 @@ void TimerObjects::setTimers(const QList<Timer>& timers)
         }
         if (it == m_services.end()) {
             auto service = std::make_unique<ControlService>(*t.controller, m_tasks, t.raise);
+            // The same interface everywhere: each object knows the others and opens new ones.
+            service->setTimerObjects(this);
             if (m_bus.isConnected())
                 service->exportOn(m_bus, timerPath(t.number));
             m_services.emplace(t.number, std::move(service));
