@@ -11,6 +11,12 @@ Answerer& answerer()
     return a;
 }
 
+QuestionAnswerer& questionAnswerer()
+{
+    static QuestionAnswerer a;
+    return a;
+}
+
 QMessageBox* makeBox(QWidget* parent, const Message& message)
 {
     auto* box = new QMessageBox(message.icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
@@ -37,6 +43,34 @@ void showMessage(QWidget* parent, const Message& message, std::function<void()> 
     if (dismissed)
         QObject::connect(box, &QDialog::finished, box, [dismissed = std::move(dismissed)] { dismissed(); });
     box->show();
+}
+
+void askQuestion(QWidget* parent, const Message& message, std::function<void(bool yes)> answered)
+{
+    if (questionAnswerer()) {
+        const bool yes = questionAnswerer()(message);
+        if (answered)
+            answered(yes);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Question, message.title, message.text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setObjectName(QStringLiteral("questionBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)] {
+        if (answered)
+            answered(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+    box->show();
+}
+
+void setQuestionAnswererForTesting(QuestionAnswerer a)
+{
+    questionAnswerer() = std::move(a);
 }
 
 void setAnswererForTesting(Answerer a)

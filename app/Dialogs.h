@@ -26,6 +26,13 @@ using Answerer = std::function<void(const Message&)>;
 // dismissed; dismissed, when given, runs then (with an answerer, right after it).
 void showMessage(QWidget* parent, const Message& message, std::function<void()> dismissed = {});
 
+// Opens a question box with Yes and No buttons, modal to parent's window, and returns at once;
+// answered runs with the user's answer when it is dismissed (Escape and the close button say no).
+void askQuestion(QWidget* parent, const Message& message, std::function<void(bool yes)> answered);
+
 void setAnswererForTesting(Answerer answerer);
+// Tests answer questions with this: it receives what would have been asked and returns the answer.
+using QuestionAnswerer = std::function<bool(const Message&)>;
+void setQuestionAnswererForTesting(QuestionAnswerer answerer);
 
 } // namespace Dialogs

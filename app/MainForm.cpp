@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -190,9 +191,9 @@ void TMainForm::buildControls()
     statusbar->setGeometry(3, 198, 536, 19);
     statusbar->setAccessibleName(N_("Status"));
 
-    timer.setObjectName(QStringLiteral("timer"));
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(kTickMs);
+    auto* newTimer = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    newTimer->setObjectName(QStringLiteral("newTimerShortcut"));
+    connect(newTimer, &QShortcut::activated, this, &TMainForm::newTimerRequested);
 
     setTabOrder(trackTimer, grpQuickTimerItems->button(0));
     for (int i = 1; i < 10; ++i)
@@ -342,13 +343,23 @@ void TMainForm::raiseWindow()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Closing asks nothing and ends the program, also while a countdown runs.
+    // The owner decides whether a running countdown is given up; it closes the window again once the
+    // user has said so.
+    if (!m_closed && m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
-        timer.stop();
         emit closing();
     }
     event->accept();
+}
+
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    emit moved();
 }
 
 void TMainForm::setTaskListItems(const QStringList& captions)

@@ -59,17 +59,27 @@ public:
 
     // Shows the window if hidden or minimised and brings it to the front (see bringForward()).
     void raiseWindow();
-    QTimer& tickTimer() { return timer; }
+    // The program's tick, which drives this window among others.
+    QTimer& tickTimer() { return *m_tickTimer; }
+    void setTickTimer(QTimer* timer) { m_tickTimer = timer; }
+    // Asked before the window closes; false keeps it open (the owner may close it again later).
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+    bool isClosed() const { return m_closed; }
 
     // Runs a handler; what it throws is reported and stops here: it must not cross a connection.
     static void runHandler(const std::function<void()>& f);
 
 signals:
-    // The window is closing: the program ends.
+    // The window is closing: its timer ends, and with the last window the program.
     void closing();
+    // Ctrl+N: the user asks for another timer window.
+    void newTimerRequested();
+    // The window was moved.
+    void moved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,11 +107,12 @@ private:
     QListWidget* lstQuickTask = nullptr;
     QWidget* pnlQuickTask = nullptr;
     TStatusBarEx* statusbar = nullptr;
-    QTimer timer;
+    QTimer* m_tickTimer = nullptr;
     QFont m_displayFont;
 
     CountdownController* m_controller = nullptr;
     std::function<void()> m_optionsRunner;
+    std::function<bool()> m_closeGuard;
     bool m_closed = false;
     int m_pressedTaskRow = -1; // the row under a left press that may become a click
 };

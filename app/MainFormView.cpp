@@ -3,6 +3,7 @@
 #include "app/DisplayLabel.h"
 #include "app/MainForm.h"
 #include "app/StatusBarEx.h"
+#include "app/TickHub.h"
 #include "app/TrackBarEx.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
@@ -40,20 +41,47 @@ QString endsText(const QDateTime& end, const QDate& today)
 
 } // namespace
 
-MainFormView::MainFormView(TMainForm& window, QObject* parent) : QObject(parent), m_window(window) {}
+MainFormView::MainFormView(TMainForm& window, TickHub& hub, QObject* parent)
+    : QObject(parent), m_window(window), m_hub(hub)
+{
+    // Only the due moment of a countdown is worth a wake-up of its own; its other seconds come with
+    // the program's tick.
+    const auto counting = [this] { return m_controller && m_controller->state() == CountdownState::Counting; };
+    m_tick = m_hub.add(
+        [this] { timerFired(); },
+        [this, counting](int ms) { return counting() && m_controller->msLeft() <= ms + CountdownController::kSlackMs; },
+        counting);
+    m_window.setTickTimer(&m_hub.timer());
+    connect(&m_window, &TMainForm::closing, this, [this] { setTimerEnabled(false); });
+}
+
+MainFormView::~MainFormView()
+{
+    m_hub.remove(m_tick);
+}
 
 void MainFormView::attach(CountdownController& controller)
 {
     m_controller = &controller;
-    connect(&m_window.timer, &QTimer::timeout, this, &MainFormView::timerFired);
     connect(&controller, &CountdownController::changed, this, &MainFormView::showState);
+}
+
+void MainFormView::setName(const QString& name)
+{
+    m_name = name;
+    if (m_controller)
+        showState();
+    else
+        m_window.setWindowTitle(this->name());
+}
+
+QString MainFormView::name() const
+{
+    return m_name.isEmpty() ? QGuiApplication::applicationDisplayName() : m_name;
 }
 
 void MainFormView::timerFired()
 {
-    // A shortened period aimed this tick at a second's turn; the next ones are a second apart again.
-    if (m_window.timer.interval() != TMainForm::kTickMs)
-        m_window.timer.setInterval(TMainForm::kTickMs);
     const quint64 period = m_period;
     QMetaObject::invokeMethod(
         this,
@@ -69,7 +97,7 @@ void MainFormView::timerFired()
 void MainFormView::showState()
 {
     const CountdownController& c = *m_controller;
-    const QString name = QGuiApplication::applicationDisplayName();
+    const QString name = this->name();
     QString title = name;
     QString info;
     switch (c.state()) {
@@ -215,24 +243,21 @@ void MainFormView::setRepeatChecked(bool checked)
 
 bool MainFormView::timerEnabled() const
 {
-    return m_window.timer.isActive();
+    return m_hub.isEnabled(m_tick);
 }
 
 void MainFormView::setTimerEnabled(bool enabled)
 {
     ++m_period;
-    if (enabled && !m_window.m_closed)
-        m_window.timer.start(TMainForm::kTickMs);
-    else
-        m_window.timer.stop();
+    m_hub.setEnabled(m_tick, enabled && !m_window.m_closed);
 }
 
 void MainFormView::setTickDelay(int ms)
 {
-    if (!m_window.timer.isActive())
+    if (!m_hub.isEnabled(m_tick))
         return;
     ++m_period;
-    m_window.timer.start(ms);
+    m_hub.aim(m_tick, ms);
 }
 
 bool MainFormView::windowVisible() const

@@ -8,8 +8,24 @@
 #include <QDialog>
 
 TaskListHost::TaskListHost(TQuickTaskList& tasks, TMainForm& window, CountdownController& controller)
-    : m_tasks(tasks), m_window(window), m_controller(controller)
+    : m_tasks(tasks), m_window(window), m_clients{{&window, &controller}}
 {
+}
+
+void TaskListHost::addWindow(TMainForm& window, CountdownController& controller)
+{
+    m_clients.push_back({&window, &controller});
+    fill(m_clients.back());
+}
+
+void TaskListHost::removeWindow(TMainForm& window)
+{
+    std::erase_if(m_clients, [&window](const Client& c) { return c.window == &window; });
+    // The dialog must not go with a window that is deleted: it returns to the first one.
+    if (m_optionsForm && m_optionsForm->parentWidget() == &window && &window != &m_window) {
+        m_optionsForm->hide();
+        m_optionsForm->setParent(&m_window, m_optionsForm->windowFlags());
+    }
 }
 
 void TaskListHost::loadSettings()
@@ -34,7 +50,10 @@ void TaskListHost::SaveINI(const QList<int>& kept)
     // Indices of the copy beyond the saved list are tasks added in the dialog: no countdown runs them.
     m_tasks = saved;
     m_draft = saved;
-    m_controller.tasksChanged(moved);
+    // A window's tick or a countdown's end may run meanwhile: the list of windows is copied.
+    const std::vector<Client> clients = m_clients;
+    for (const Client& c : clients)
+        c.controller->tasksChanged(moved);
     fillQuickTaskList();
 }
 
@@ -45,17 +64,35 @@ QIcon TaskListHost::quickTaskImage(int index) const
 
 void TaskListHost::fillQuickTaskList()
 {
+    for (const Client& c : m_clients)
+        fill(c);
+}
+
+void TaskListHost::fill(const Client& client)
+{
     QStringList captions;
     for (const TQuickTaskInfo& task : std::as_const(m_tasks))
         captions << task.Caption;
-    m_window.setTaskListItems(captions);
-    m_window.selectTaskRow(m_controller.runningTask());
+    client.window->setTaskListItems(captions);
+    client.window->selectTaskRow(client.controller->runningTask());
 }
 
 void TaskListHost::btnOptionsClick()
 {
-    if (!m_optionsForm || m_optionsForm->isVisible())
+    openOptions(m_window);
+}
+
+void TaskListHost::openOptions(TMainForm& window)
+{
+    if (!m_optionsForm)
         return;
+    if (m_optionsForm->isVisible()) {
+        m_optionsForm->raise();
+        m_optionsForm->activateWindow();
+        return;
+    }
+    if (m_optionsForm->parentWidget() != &window)
+        m_optionsForm->setParent(&window, m_optionsForm->windowFlags());
     m_draft = m_tasks;
     m_optionsForm->open();
 }

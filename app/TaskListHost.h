@@ -3,15 +3,17 @@
 #include "common/QuickTask.h"
 #include "settings/options/OptionsHost.h"
 
+#include <vector>
+
 class CountdownController;
 class QDialog;
 class TMainForm;
 
-// The quick tasks and the settings file as the main window and the options dialog share them: loads
-// and saves, refills the window's list box, and keeps a running task countdown on its task when a
-// save changes the list. The options dialog edits a copy of the saved list; every other client (the
-// window's list, the tray, commands) sees the saved list only. The Options button opens the dialog
-// through it.
+// The quick tasks and the settings file as every timer window and the options dialog share them:
+// loads and saves, refills each window's list box, and keeps every running task countdown on its
+// task when a save changes the list. The options dialog edits a copy of the saved list; every other
+// client (the windows' lists, the tray, commands) sees the saved list only. Each window's Options
+// button opens the one dialog through it.
 class TaskListHost : public IOptionsHost
 {
 public:
@@ -19,11 +21,18 @@ public:
 
     // The options dialog, created after the main window.
     void setOptionsForm(QDialog* form) { m_optionsForm = form; }
-    // Opens the options dialog, modal to the main window, and returns at once; what the Options
+    // Opens the options dialog, modal to the first window, and returns at once; what the Options
     // button does.
     void btnOptionsClick();
-    // Refills the window's list box from the saved tasks; the running task's row stays selected.
+    // The same from any window: the dialog opens over it. While the dialog is open it only comes to
+    // the front: there is one list, edited in one dialog.
+    void openOptions(TMainForm& window);
+    // Refills every window's list box from the saved tasks; each running task's row stays selected.
     void fillQuickTaskList();
+    // Another timer window shares the list from now on; its list box is filled at once.
+    void addWindow(TMainForm& window, CountdownController& controller);
+    // The window is closing: it no longer follows the list.
+    void removeWindow(TMainForm& window);
 
     TQuickTaskList& quickTasks() override { return m_draft; }
     void LoadINI() override;
@@ -37,7 +46,14 @@ public:
 private:
     TQuickTaskList& m_tasks;
     TQuickTaskList m_draft; // what the options dialog edits
-    TMainForm& m_window;
-    CountdownController& m_controller;
+    struct Client
+    {
+        TMainForm* window;
+        CountdownController* controller;
+    };
+    void fill(const Client& client);
+
+    TMainForm& m_window; // the first one, which owns the dialog when no other has it
+    std::vector<Client> m_clients;
     QDialog* m_optionsForm = nullptr;
 };

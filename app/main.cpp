@@ -52,10 +52,27 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     options.tray = false;
     options.startAudio = false;
     Program program(audio, options);
+    // The root object acts on the first window that is open.
     control::ControlService service(program.controller(), program.QuickTaskList,
-                                    [&program] { program.window().raiseWindow(); });
-    new control::ApplicationAdaptor(&service,
-                                    [&program](const QString& token) { bringForward(program.window(), token); });
+                                    [&program] { program.timers().front()->window.raiseWindow(); });
+    new control::ApplicationAdaptor(
+        &service, [&program](const QString& token) { bringForward(program.timers().front()->window, token); });
+    // Every window's own object, and the root's list of them.
+    const auto handle = [](Timer& t) {
+        return control::TimerObjects::Timer{t.number(), &t.controller, [&t] { t.window.raiseWindow(); }};
+    };
+    control::TimerObjects timerObjects(
+        program.QuickTaskList, [&program, handle](const QString& name) { return handle(program.newTimer(name)); });
+    program.onTimersChanged([&program, &timerObjects, &service, handle] {
+        QList<control::TimerObjects::Timer> timers;
+        for (Timer* t : program.timers())
+            timers << handle(*t);
+        timerObjects.setTimers(timers);
+        Timer& first = *program.timers().front();
+        service.retarget(first.controller, [&first] { first.window.raiseWindow(); });
+    });
+    timerObjects.setTimers({handle(program.firstTimer())});
+    service.setTimerObjects(&timerObjects);
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask && service.findTask(command.task) < 0) {
         control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());
@@ -69,13 +86,15 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     // decoded, later starts are served (until then they wait), the tray icon shows, and the countdown
     // asked for or restored starts; the audio library and its codecs are loaded with the first
     // countdown, before its opening sound.
-    afterFirstPaint(program.window(), [&program, &service, &files, &OptionsForm, command, claim] {
+    afterFirstPaint(program.window(), [&program, &service, &timerObjects, &files, &OptionsForm, command, claim] {
         // Nothing can open the options dialog before the window shows: it is made then.
         OptionsForm = std::make_unique<TOptionsForm>(program.tasks(), files, &program.window());
         program.tasks().setOptionsForm(OptionsForm.get());
         setWindowIcon();
-        if (claim == control::Claim::Owned)
+        if (claim == control::Claim::Owned) {
+            timerObjects.exportOn(control::controlBus());
             service.exportOn(control::controlBus());
+        }
         program.desktop().showTray();
         // A command's countdown replaces whatever the last run left.
         if (command.action == control::Command::Action::Show)

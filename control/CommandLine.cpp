@@ -31,6 +31,11 @@ QList<OptionInfo> optionTable()
         {{QStringLiteral("toggle")}, {}, N_("Pause the running countdown, or resume the paused one.")},
         {{QStringLiteral("clear")}, {}, N_("Clear the countdown.")},
         {{QStringLiteral("status")}, {}, N_("Print the state and the seconds left (counting 1499) and exit.")},
+        {{QStringLiteral("new")}, {}, N_("Open another timer window, which starts the countdown given, if any.")},
+        {{QStringLiteral("timer")},
+         N_("N"),
+         N_("The timer that --pause, --resume, --toggle, --clear or --status acts on (default: the first window).")},
+        {{QStringLiteral("list")}, {}, N_("Print one line per timer: N STATE SECONDS_LEFT TITLE.")},
         {{QStringLiteral("h"), QStringLiteral("help")}, {}, N_("Show this help and exit.")},
         {{QStringLiteral("v"), QStringLiteral("version")}, {}, N_("Show the version and exit.")},
     };
@@ -118,25 +123,38 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
             return failure(N_("No quick task named \"%s\""), command.task);
         actions << Action::StartTask;
     }
-    const std::pair<const char*, Action> controls[] = {{"pause", Action::Pause},
-                                                       {"resume", Action::Resume},
-                                                       {"toggle", Action::Toggle},
-                                                       {"clear", Action::Clear},
-                                                       {"status", Action::Status}};
+    const std::pair<const char*, Action> controls[] = {{"pause", Action::Pause},   {"resume", Action::Resume},
+                                                       {"toggle", Action::Toggle}, {"clear", Action::Clear},
+                                                       {"status", Action::Status}, {"list", Action::List}};
     for (const auto& [name, action] : controls)
         if (parser.isSet(QLatin1String(name)))
             actions << action;
     if (actions.size() > 1)
         return failure(N_("Give one command at a time: a duration, --until, --task, --pause, --resume, --toggle, "
-                          "--clear or --status"));
+                          "--clear, --status or --list"));
     if (!actions.isEmpty())
         command.action = actions.constFirst();
 
     command.title = parser.value(QStringLiteral("title"));
     command.repeat = parser.isSet(QStringLiteral("repeat"));
     command.shutdown = parser.isSet(QStringLiteral("shutdown"));
-    if (parser.isSet(QStringLiteral("title")) && command.action != Action::Start)
-        return failure(N_("--title goes with a duration or --until"));
+    command.newTimer = parser.isSet(QStringLiteral("new"));
+    if (command.newTimer && !command.wantsWindow())
+        return failure(N_("--new goes with a duration, --until, --task or nothing"));
+    if (parser.isSet(QStringLiteral("timer"))) {
+        bool ok = false;
+        const QString value = parser.value(QStringLiteral("timer"));
+        command.timer = value.toInt(&ok);
+        if (!ok || command.timer < 1)
+            return failure(N_("\"%s\" is not a timer's number"), value);
+        const bool control = command.action == Action::Pause || command.action == Action::Resume ||
+                             command.action == Action::Toggle || command.action == Action::Clear ||
+                             command.action == Action::Status;
+        if (!control)
+            return failure(N_("--timer goes with --pause, --resume, --toggle, --clear or --status"));
+    }
+    if (parser.isSet(QStringLiteral("title")) && command.action != Action::Start && !command.newTimer)
+        return failure(N_("--title goes with a duration, --until or --new"));
     if ((command.repeat || command.shutdown) && command.action != Action::Start && command.action != Action::StartTask)
         return failure(N_("--repeat and --shutdown go with a countdown to start"));
     return result;

@@ -19,6 +19,7 @@ struct Command
         Toggle,
         Clear,
         Status, // print "STATE SECONDS_LEFT"
+        List,   // print "N STATE SECONDS_LEFT TITLE" per timer
         Help,
         Version,
     };
@@ -30,6 +31,8 @@ struct Command
     QString task;
     bool repeat = false;   // tick Repeat Alarm for the countdown started
     bool shutdown = false; // tick Shutdown for the countdown started
+    bool newTimer = false; // --new: in a timer window of its own (Show: an idle one)
+    int timer = 0;         // --timer N: the timer a control command acts on; 0: the first window
 
     // Starts something, or shows the window: the commands that need a window when no Brevimo runs.
     bool wantsWindow() const

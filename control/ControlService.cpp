@@ -68,19 +68,127 @@ std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* pro
 
 } // namespace
 
+QString timerPath(int number)
+{
+    return kObjectPath + QStringLiteral("/Timer/") + QString::number(number);
+}
+
 ControlService::ControlService(CountdownController& controller, const TQuickTaskList& tasks,
                                std::function<void()> raise, QObject* parent)
-    : QObject(parent), m_controller(controller), m_tasks(tasks), m_raise(std::move(raise)), m_state(state()),
+    : QObject(parent), m_controller(&controller), m_tasks(tasks), m_raise(std::move(raise)), m_state(state()),
       m_length(length()), m_title(title()), m_alarmShowing(alarmShowing())
 {
     new Brevimo1Adaptor(this);
-    connect(&m_controller, &CountdownController::changed, this, &ControlService::announce);
+    connect(m_controller, &CountdownController::changed, this, &ControlService::announce);
 }
 
-bool ControlService::exportOn(QDBusConnection bus)
+bool ControlService::exportOn(QDBusConnection bus, const QString& path)
 {
     m_bus = bus;
-    return bus.registerObject(kObjectPath, this);
+    m_path = path;
+    return bus.registerObject(path, this);
+}
+
+void ControlService::unexport()
+{
+    if (m_bus.isConnected())
+        m_bus.unregisterObject(m_path);
+    m_bus = QDBusConnection(QString());
+}
+
+void ControlService::retarget(CountdownController& controller, std::function<void()> raise)
+{
+    m_raise = std::move(raise);
+    if (m_controller == &controller)
+        return;
+    disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = &controller;
+    connect(m_controller, &CountdownController::changed, this, &ControlService::announce);
+    announce();
+}
+
+void ControlService::setTimerObjects(TimerObjects* timers)
+{
+    m_timerObjects = timers;
+    connect(timers, &TimerObjects::changed, this, &ControlService::announceTimers);
+}
+
+QList<QDBusObjectPath> ControlService::timers() const
+{
+    if (!m_timerObjects)
+        return {};
+    return m_timerObjects->paths();
+}
+
+QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
+{
+    // Everything is checked before the window opens: a bad request opens nothing.
+    QVariantMap startOptions;
+    QString title;
+    QString task;
+    uint seconds = 0;
+    bool hasSeconds = false;
+    Problem problem;
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        const int type = it.value().metaType().id();
+        if (it.key() == QLatin1String("title") || it.key() == QLatin1String("task")) {
+            if (type != QMetaType::QString) {
+                problem = Problem{N_("The option \"%s\" takes a text"), it.key()};
+                break;
+            }
+            (it.key() == QLatin1String("title") ? title : task) = it.value().toString();
+        } else if (it.key() == QLatin1String("seconds")) {
+            if (type != QMetaType::UInt && type != QMetaType::Int) {
+                problem = Problem{N_("The option \"%s\" takes a number"), it.key()};
+                break;
+            }
+            seconds = it.value().toUInt();
+            hasSeconds = true;
+        } else {
+            startOptions.insert(it.key(), it.value());
+        }
+    }
+    QTime until;
+    std::optional<CountdownOptions> read;
+    if (problem.isEmpty())
+        read = readOptions(startOptions, &problem, &until);
+    int taskIndex = -1;
+    if (read) {
+        if (!task.isEmpty() && (hasSeconds || until.isValid()))
+            problem = Problem{N_("Give one command at a time: a duration, --until, --task, --pause, --resume, "
+                                 "--toggle, --clear, --status or --list"),
+                              QString()};
+        else if (!task.isEmpty() && (taskIndex = findTask(task)) < 0)
+            problem = Problem{N_("No quick task named \"%s\""), task};
+        else if (hasSeconds && !until.isValid() &&
+                 (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds)))
+            problem = lengthProblem(QString::number(seconds));
+    }
+    if (!problem.isEmpty() || !m_timerObjects) {
+        replyInvalid(problem);
+        return QDBusObjectPath();
+    }
+    const QString name = !title.isEmpty() ? title : taskIndex >= 0 ? m_tasks.at(taskIndex).Caption : QString();
+    ControlService* opened = m_timerObjects->open(name);
+    if (!opened)
+        return QDBusObjectPath();
+    if (taskIndex >= 0)
+        opened->startTask(task, *read);
+    else if (hasSeconds || until.isValid())
+        opened->start(int(seconds), title, *read, until);
+    return QDBusObjectPath(opened->m_path);
+}
+
+void ControlService::announceTimers()
+{
+    if (!m_bus.isConnected())
+        return;
+    QVariantMap changed;
+    changed.insert(QStringLiteral("Timers"), QVariant::fromValue(timers()));
+    QDBusMessage signal = QDBusMessage::createSignal(m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << kInterface << changed << QStringList();
+    m_bus.send(signal);
 }
 
 Problem ControlService::apply(const Command& command)
@@ -111,6 +219,7 @@ Problem ControlService::apply(const Command& command)
         Raise();
         break;
     case Action::Status:
+    case Action::List:
     case Action::Help:
     case Action::Version:
         break;
@@ -131,47 +240,47 @@ int ControlService::findTask(const QString& caption) const
 
 QString ControlService::state() const
 {
-    return stateName(m_controller.state());
+    return stateName(m_controller->state());
 }
 
 uint ControlService::secondsLeft() const
 {
-    return uint(m_controller.secondsLeft());
+    return uint(m_controller->secondsLeft());
 }
 
 uint ControlService::length() const
 {
-    return uint(m_controller.length());
+    return uint(m_controller->length());
 }
 
 QString ControlService::title() const
 {
-    return m_controller.title();
+    return m_controller->title();
 }
 
 bool ControlService::alarmShowing() const
 {
-    return m_controller.alarmShowing();
+    return m_controller->alarmShowing();
 }
 
 bool ControlService::repeat() const
 {
-    return m_controller.options().repeat;
+    return m_controller->options().repeat;
 }
 
 void ControlService::setRepeat(bool checked)
 {
-    m_controller.chkAlarmRepeatClick(checked);
+    m_controller->chkAlarmRepeatClick(checked);
 }
 
 bool ControlService::shutdown() const
 {
-    return m_controller.options().shutdown;
+    return m_controller->options().shutdown;
 }
 
 void ControlService::setShutdown(bool checked)
 {
-    m_controller.chkAlarmShutdownClick(checked);
+    m_controller->chkAlarmShutdownClick(checked);
 }
 
 void ControlService::Start(uint seconds, const QString& title)
@@ -206,22 +315,22 @@ void ControlService::StartTaskWithOptions(const QString& caption, const QVariant
 
 void ControlService::Pause()
 {
-    replyRefused(m_controller.pause());
+    replyRefused(m_controller->pause());
 }
 
 void ControlService::Resume()
 {
-    replyRefused(m_controller.resume());
+    replyRefused(m_controller->resume());
 }
 
 void ControlService::Toggle()
 {
-    replyRefused(m_controller.togglePause());
+    replyRefused(m_controller->togglePause());
 }
 
 void ControlService::Clear()
 {
-    m_controller.clear();
+    m_controller->clear();
 }
 
 void ControlService::Raise()
@@ -232,8 +341,8 @@ void ControlService::Raise()
 
 Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until)
 {
-    const bool started =
-        until.isValid() ? m_controller.startUntil(until, title, options) : m_controller.start(seconds, title, options);
+    const bool started = until.isValid() ? m_controller->startUntil(until, title, options)
+                                         : m_controller->start(seconds, title, options);
     if (!started)
         return lengthProblem(QString::number(seconds));
     Raise();
@@ -243,7 +352,7 @@ Problem ControlService::start(int seconds, const QString& title, CountdownOption
 Problem ControlService::startTask(const QString& caption, CountdownOptions options)
 {
     const int index = findTask(caption);
-    if (index < 0 || !m_controller.startQuickTask(index, options))
+    if (index < 0 || !m_controller->startQuickTask(index, options))
         return Problem{N_("No quick task named \"%s\""), caption};
     Raise();
     return {};
@@ -290,10 +399,82 @@ void ControlService::announce()
     m_alarmShowing = newAlarm;
     if (!m_bus.isConnected())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage signal = QDBusMessage::createSignal(m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("PropertiesChanged"));
     signal << kInterface << changed << QStringList();
     m_bus.send(signal);
+}
+
+TimerObjects::TimerObjects(const TQuickTaskList& tasks, Opener opener, QObject* parent)
+    : QObject(parent), m_tasks(tasks), m_opener(std::move(opener))
+{
+}
+
+TimerObjects::~TimerObjects()
+{
+    for (auto& [number, service] : m_services)
+        service->unexport();
+}
+
+void TimerObjects::exportOn(QDBusConnection bus)
+{
+    m_bus = bus;
+    for (auto& [number, service] : m_services)
+        service->exportOn(bus, timerPath(number));
+}
+
+void TimerObjects::setTimers(const QList<Timer>& timers)
+{
+    QList<int> order;
+    for (const Timer& t : timers) {
+        order << t.number;
+        auto it = m_services.find(t.number);
+        if (it != m_services.end() && it->second->m_controller != t.controller) {
+            it->second->unexport();
+            m_services.erase(it);
+            it = m_services.end();
+        }
+        if (it == m_services.end()) {
+            auto service = std::make_unique<ControlService>(*t.controller, m_tasks, t.raise);
+            // The same interface everywhere: each object knows the others and opens new ones.
+            service->setTimerObjects(this);
+            if (m_bus.isConnected())
+                service->exportOn(m_bus, timerPath(t.number));
+            m_services.emplace(t.number, std::move(service));
+        }
+    }
+    for (auto it = m_services.begin(); it != m_services.end();) {
+        if (!order.contains(it->first)) {
+            it->second->unexport();
+            it = m_services.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (order != m_order) {
+        m_order = order;
+        emit changed();
+    }
+}
+
+QList<QDBusObjectPath> TimerObjects::paths() const
+{
+    QList<QDBusObjectPath> paths;
+    for (int number : m_order)
+        paths << QDBusObjectPath(timerPath(number));
+    return paths;
+}
+
+ControlService* TimerObjects::open(const QString& name)
+{
+    const Timer opened = m_opener(name);
+    return service(opened.number);
+}
+
+ControlService* TimerObjects::service(int number) const
+{
+    const auto it = m_services.find(number);
+    return it == m_services.end() ? nullptr : it->second.get();
 }
 
 } // namespace control

@@ -9,12 +9,15 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <cstdio>
+#include <optional>
 
 using gnugettext::N_;
 
@@ -37,9 +40,9 @@ void printLine(FILE* stream, const QString& line)
 }
 
 QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVariantList& arguments = {},
-                  const QString& interface = kInterface)
+                  const QString& interface = kInterface, const QString& path = kObjectPath)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kBusName, kObjectPath, interface, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(kBusName, path, interface, method);
     message.setArguments(arguments);
     // A Brevimo that is not running is not to be started by the bus.
     message.setAutoStartService(false);
@@ -86,10 +89,14 @@ int raiseWindow(const QDBusConnection& bus, const QString& token)
     return statusOf(call(bus, QStringLiteral("Raise")));
 }
 
-int printStatus(const QDBusConnection& bus)
+QDBusMessage properties(const QDBusConnection& bus, const QString& path)
 {
-    const QDBusMessage reply =
-        call(bus, QStringLiteral("GetAll"), {kInterface}, QStringLiteral("org.freedesktop.DBus.Properties"));
+    return call(bus, QStringLiteral("GetAll"), {kInterface}, QStringLiteral("org.freedesktop.DBus.Properties"), path);
+}
+
+int printStatus(const QDBusConnection& bus, const QString& path)
+{
+    const QDBusMessage reply = properties(bus, path);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return statusOf(reply);
     const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
@@ -99,6 +106,62 @@ int printStatus(const QDBusConnection& bus)
         line += QStringLiteral(" alarm");
     printLine(stdout, line);
     return 0;
+}
+
+// The objects of the open timers; empty from a Brevimo that has only the one window (or on error).
+QList<QDBusObjectPath> timerPaths(const QDBusConnection& bus, QDBusMessage* error)
+{
+    const QDBusMessage reply = call(bus, QStringLiteral("Get"), {kInterface, QStringLiteral("Timers")},
+                                    QStringLiteral("org.freedesktop.DBus.Properties"));
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        *error = reply;
+        return {};
+    }
+    const QDBusVariant value = qdbus_cast<QDBusVariant>(reply.arguments().value(0));
+    return qdbus_cast<QList<QDBusObjectPath>>(value.variant());
+}
+
+int listTimers(const QDBusConnection& bus)
+{
+    QDBusMessage error;
+    const QList<QDBusObjectPath> paths = timerPaths(bus, &error);
+    if (error.type() == QDBusMessage::ErrorMessage)
+        return statusOf(error);
+    for (const QDBusObjectPath& path : paths) {
+        const QDBusMessage reply = properties(bus, path.path());
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            continue; // closed meanwhile
+        const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        printLine(stdout, QStringLiteral("%1 %2 %3 %4")
+                              .arg(path.path().section(QLatin1Char('/'), -1),
+                                   properties.value(QStringLiteral("State")).toString(),
+                                   properties.value(QStringLiteral("SecondsLeft")).toString(),
+                                   properties.value(QStringLiteral("Title")).toString())
+                              .trimmed());
+    }
+    return 0;
+}
+
+// The object that a control command acts on: the root (the first window) unless --timer names one,
+// which must be open.
+std::optional<QString> targetPath(const QDBusConnection& bus, const Command& command, int* status)
+{
+    if (command.timer <= 0)
+        return kObjectPath;
+    QDBusMessage error;
+    const QList<QDBusObjectPath> paths = timerPaths(bus, &error);
+    if (error.type() == QDBusMessage::ErrorMessage) {
+        *status = statusOf(error);
+        return std::nullopt;
+    }
+    const QString path = timerPath(command.timer);
+    if (!paths.contains(QDBusObjectPath(path))) {
+        printError(
+            gnugettext::format(gnugettext::gettext(N_("No timer %s is open")), {QString::number(command.timer)}));
+        *status = 2;
+        return std::nullopt;
+    }
+    return path;
 }
 
 } // namespace
@@ -136,9 +199,31 @@ int handOver(const Command& command, const QDBusConnection& bus)
 {
     using Action = Command::Action;
     const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    int status = 0;
+    const std::optional<QString> path = targetPath(bus, command, &status);
+    if (!path)
+        return status;
+    if (command.newTimer) {
+        QVariantMap options;
+        if (command.repeat)
+            options.insert(QStringLiteral("repeat"), true);
+        if (command.shutdown)
+            options.insert(QStringLiteral("shutdown"), true);
+        if (!command.title.isEmpty())
+            options.insert(QStringLiteral("title"), command.title);
+        if (command.action == Action::StartTask)
+            options.insert(QStringLiteral("task"), command.task);
+        else if (command.until.isValid())
+            options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+        else if (command.action == Action::Start)
+            options.insert(QStringLiteral("seconds"), uint(command.seconds));
+        return statusOf(call(bus, QStringLiteral("NewTimer"), {options}));
+    }
     switch (command.action) {
     case Action::Status:
-        return printStatus(bus);
+        return printStatus(bus, *path);
+    case Action::List:
+        return listTimers(bus);
     case Action::Start:
     case Action::StartTask: {
         if (!token.isEmpty())
@@ -157,13 +242,13 @@ int handOver(const Command& command, const QDBusConnection& bus)
         return statusOf(call(bus, QStringLiteral("StartTaskWithOptions"), {command.task, options}));
     }
     case Action::Pause:
-        return statusOf(call(bus, QStringLiteral("Pause")));
+        return statusOf(call(bus, QStringLiteral("Pause"), {}, kInterface, *path));
     case Action::Resume:
-        return statusOf(call(bus, QStringLiteral("Resume")));
+        return statusOf(call(bus, QStringLiteral("Resume"), {}, kInterface, *path));
     case Action::Toggle:
-        return statusOf(call(bus, QStringLiteral("Toggle")));
+        return statusOf(call(bus, QStringLiteral("Toggle"), {}, kInterface, *path));
     case Action::Clear:
-        return statusOf(call(bus, QStringLiteral("Clear")));
+        return statusOf(call(bus, QStringLiteral("Clear"), {}, kInterface, *path));
     case Action::Show:
         return raiseWindow(bus, token);
     case Action::Help:
@@ -206,10 +291,12 @@ int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReadin
     if (instanceRunning())
         return handOver(command, bus);
     // Nothing runs: nothing counts down.
-    if (command.action == Command::Action::Status) {
+    if (command.action == Command::Action::Status && command.timer <= 0) {
         printLine(stdout, QStringLiteral("idle 0"));
         return 0;
     }
+    if (command.action == Command::Action::List)
+        return 0;
     printError(gnugettext::gettext(N_("No Brevimo is running")));
     return 1;
 }

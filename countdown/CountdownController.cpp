@@ -657,6 +657,8 @@ void CountdownController::restore(const CountdownRecords& records)
     if (records.isEmpty())
         return;
     const CountdownRecord& r = records.constFirst();
+    if (r.state == CountdownRecord::State::Idle)
+        return; // a window without a countdown
     const QDateTime now = m_clock.wallNow();
     const auto tooLate = [this, &now](qint64 dueUtcMs, const QString& title) {
         const QDateTime due = QDateTime::fromMSecsSinceEpoch(dueUtcMs).toLocalTime();

@@ -9,7 +9,8 @@
 struct CountdownRecord
 {
     enum class Kind { Track, Preset, Task, Command };
-    enum class State { Counting, Paused, Ended };
+    // Idle: a timer window without a countdown, kept so that a restart reopens it.
+    enum class State { Counting, Paused, Ended, Idle };
 
     Kind kind = Kind::Command;
     State state = State::Counting;
@@ -27,8 +28,16 @@ struct CountdownRecord
     QString alarmCaption;
     qint64 alarmDueUtcMs = 0; // when the alarm was due
 
+    // The timer window it belongs to: its number (1 is the first window), the name it was opened with
+    // (empty: numbered), and its place on the screen when known.
+    int timer = 1;
+    QString window;
+    bool placed = false;
+    int x = 0;
+    int y = 0;
+
     friend bool operator==(const CountdownRecord&, const CountdownRecord&) = default;
 };
 
-// Every countdown of the program; one today, several later.
+// Every countdown of the program, one a timer window.
 using CountdownRecords = QList<CountdownRecord>;

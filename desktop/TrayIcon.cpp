@@ -81,6 +81,10 @@ void TTrayIcon::buildMenu()
     // frees its actions but not its sub-menus.
     m_menu = new QMenu;
     m_toggleWindow = m_menu->addAction(QString(), this, [this] { m_actions.toggleWindow(); });
+    if (m_actions.newTimer)
+        m_menu->addAction(gnugettext::gettext("New Timer"), this, [this] { m_actions.newTimer(); });
+    m_timersEnd = m_menu->addSeparator();
+    m_timersEnd->setVisible(false);
     QMenu* timers = m_menu->addMenu(gnugettext::gettext("Quick Timer"));
     for (int i = 0; i < m_quickTimers.size(); ++i)
         timers->addAction(m_quickTimers[i], this, [this, i] { m_actions.startQuickTimer(i); });
@@ -104,6 +108,41 @@ void TTrayIcon::fillMenu()
     for (int i = 0; i < captions.size(); ++i)
         m_tasks->addAction(menuText(captions[i]), this, [this, i] { m_actions.startQuickTask(i); });
     m_tasks->setEnabled(!captions.isEmpty());
+    fillTimers();
+}
+
+void TTrayIcon::fillTimers()
+{
+    const QList<Actions::Timer> timers = m_actions.timers ? m_actions.timers() : QList<Actions::Timer>();
+    // One window needs no list: the entries above act on it.
+    const qsizetype shown = timers.size() > 1 ? timers.size() : 0;
+    using Command = Actions::TimerCommand;
+    const auto command = [this](int index, Command c) {
+        if (m_actions.timerCommand)
+            m_actions.timerCommand(index, c);
+    };
+    while (m_timerMenus.size() < shown) {
+        const int index = int(m_timerMenus.size());
+        auto* menu = new QMenu(m_menu);
+        menu->addAction(QString(), this, [command, index] { command(index, Command::TogglePause); });
+        menu->addAction(gnugettext::gettext("Clear Countdown"), this,
+                        [command, index] { command(index, Command::Clear); });
+        menu->addAction(gnugettext::gettext("Show Window"), this, [command, index] { command(index, Command::Show); });
+        m_menu->insertMenu(m_timersEnd, menu);
+        m_timerMenus << menu;
+    }
+    for (qsizetype i = 0; i < m_timerMenus.size(); ++i) {
+        QMenu* menu = m_timerMenus[i];
+        menu->menuAction()->setVisible(i < shown);
+        if (i >= shown)
+            continue;
+        menu->setTitle(menuText(timers[i].text));
+        QAction* pause = menu->actions().constFirst();
+        pause->setText(timers[i].pause == Actions::Pause::Paused ? gnugettext::gettext("Resume")
+                                                                 : gnugettext::gettext("Pause"));
+        pause->setEnabled(timers[i].pause != Actions::Pause::None);
+    }
+    m_timersEnd->setVisible(shown > 0);
 }
 
 void TTrayIcon::update(int remaining, int total, const QString& caption)

@@ -11,7 +11,8 @@ class QSystemTrayIcon;
 
 // The tray icon: its tooltip gives the time left and the quick task's caption, its picture shows the
 // fraction left, and its menu shows or hides the window, starts a quick timer or a quick task, or
-// holds, resumes or clears. The menu only asks; its owner carries the request out.
+// holds, resumes or clears; it opens another timer window, and with several it lists each with its
+// time left, to hold or resume, clear or show. The menu only asks; its owner carries the request out.
 class TTrayIcon : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,17 @@ public:
         enum class Pause { None, Running, Paused };
         std::function<Pause()> pauseState;
         std::function<void()> togglePause;
+        // Another timer window.
+        std::function<void()> newTimer;
+        // The timer windows, listed when there are several: what the menu says of each.
+        struct Timer
+        {
+            QString text; // its name and time left
+            Pause pause = Pause::None;
+        };
+        std::function<QList<Timer>()> timers;
+        enum class TimerCommand { TogglePause, Clear, Show };
+        std::function<void(int index, TimerCommand command)> timerCommand;
     };
 
     // quickTimers: the item texts of the quick timers, in their order.
@@ -47,6 +59,7 @@ private:
     void buildMenu();
     // Brings the changing items up to date: the window's state and the quick tasks.
     void fillMenu();
+    void fillTimers();
 
     Actions m_actions;
     QStringList m_quickTimers;
@@ -55,6 +68,9 @@ private:
     QAction* m_toggleWindow = nullptr;
     QAction* m_pause = nullptr;
     QMenu* m_tasks = nullptr;
+    QAction* m_timersEnd = nullptr; // the timers' sub-menus stand before it
+    // One sub-menu a timer, made when first needed and kept: a cleared menu keeps its sub-menus.
+    QList<QMenu*> m_timerMenus;
     int m_shownRemaining = -2;
     int m_shownFraction = -2; // nothing shown yet
     QString m_shownCaption;

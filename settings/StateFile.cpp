@@ -42,10 +42,11 @@ const std::array<std::pair<Kind, QLatin1String>, 4> kKinds = {{
     {Kind::Task, QLatin1String("task")},
     {Kind::Command, QLatin1String("command")},
 }};
-const std::array<std::pair<State, QLatin1String>, 3> kStates = {{
+const std::array<std::pair<State, QLatin1String>, 4> kStates = {{
     {State::Counting, QLatin1String("counting")},
     {State::Paused, QLatin1String("paused")},
     {State::Ended, QLatin1String("ended")},
+    {State::Idle, QLatin1String("idle")},
 }};
 
 template <typename Enum, std::size_t N>
@@ -121,12 +122,14 @@ QString recordProblem(const CountdownRecord& record)
         return QStringLiteral("\"due\" is out of range");
     if (record.alarmDueUtcMs < 0 || record.alarmDueUtcMs > kLastMoment)
         return QStringLiteral("\"alarmDue\" is out of range");
+    if (record.timer < 1)
+        return QStringLiteral("\"timer\" is out of range");
     return QString();
 }
 
 QJsonObject toJson(const CountdownRecord& record)
 {
-    return QJsonObject{
+    QJsonObject json{
         {QStringLiteral("kind"), nameOf(kKinds, record.kind)},
         {QStringLiteral("state"), nameOf(kStates, record.state)},
         {QStringLiteral("length"), record.length},
@@ -141,6 +144,14 @@ QJsonObject toJson(const CountdownRecord& record)
         {QStringLiteral("alarmCaption"), record.alarmCaption},
         {QStringLiteral("alarmDue"), momentText(record.alarmDueUtcMs)},
     };
+    // The window's fields only where they say more than a file of one window did.
+    if (record.timer != 1)
+        json.insert(QStringLiteral("timer"), record.timer);
+    if (!record.window.isEmpty())
+        json.insert(QStringLiteral("window"), record.window);
+    if (record.placed)
+        json.insert(QStringLiteral("place"), QJsonArray{record.x, record.y});
+    return json;
 }
 
 // Fills record from json; returns what is wrong with it, or an empty text.
@@ -164,7 +175,7 @@ QString fromJson(const QJsonObject& json, CountdownRecord& record)
     if (!valueOf(kKinds, field("kind"), record.kind))
         return QStringLiteral("\"kind\" is not one of track, preset, task, command");
     if (!valueOf(kStates, field("state"), record.state))
-        return QStringLiteral("\"state\" is not one of counting, paused, ended");
+        return QStringLiteral("\"state\" is not one of counting, paused, ended, idle");
     if (!integerOf(field("length"), record.length))
         return missing("length", "a whole number within range");
     if (!text("title", record.title))
@@ -187,6 +198,18 @@ QString fromJson(const QJsonObject& json, CountdownRecord& record)
         return missing("alarmCaption", "a text");
     if (!momentOf(field("alarmDue"), record.alarmDueUtcMs))
         return missing("alarmDue", "a UTC moment such as 2025-06-01T14:35:00.000Z");
+    // The window's fields may be missing: the first window, numbered, where the desktop puts it.
+    if (json.contains(QLatin1String("timer")) && !integerOf(field("timer"), record.timer))
+        return missing("timer", "a whole number within range");
+    if (json.contains(QLatin1String("window")) && !text("window", record.window))
+        return missing("window", "a text");
+    if (json.contains(QLatin1String("place"))) {
+        const QJsonArray place = field("place").toArray();
+        if (!field("place").isArray() || place.size() != 2 || !integerOf(place.at(0), record.x) ||
+            !integerOf(place.at(1), record.y))
+            return missing("place", "two whole numbers");
+        record.placed = true;
+    }
     return recordProblem(record);
 }
 

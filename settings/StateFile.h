@@ -14,8 +14,10 @@
 // The file is JSON, readable and mendable by hand:
 //   {"format": "brevimo-state", "version": 1, "countdowns": [{...}, ...]}
 // with one object a countdown, every field of CountdownRecord present under its own name ("kind":
-// "track", "preset", "task" or "command"; "state": "counting", "paused" or "ended"; moments as ISO-8601
-// UTC text with milliseconds, "2025-06-01T14:35:00.000Z"). Keys it does not know are ignored.
+// "track", "preset", "task" or "command"; "state": "counting", "paused", "ended" or "idle"; moments as
+// ISO-8601 UTC text with milliseconds, "2025-06-01T14:35:00.000Z"). The timer window's fields are
+// written only when they differ from a first window's: "timer" (its number, 1 when missing),
+// "window" (its name) and "place" ([x, y]). Keys it does not know are ignored.
 namespace settings {
 
 // Where the state lives: beside the executable in a portable copy (whose folder the user can write),

@@ -3,13 +3,56 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "settings/SoundResolution.h"
+#include "sound/SoundStage.h"
 #include "sound/SystemSound.h"
 
 #include <cmath>
 
-SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels)
-    : m_audio(audio), m_host(host), m_channels(channels)
+SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels, SoundStage* stage)
+    : m_audio(audio), m_host(host), m_channels(channels), m_stage(stage)
 {
+    if (m_stage)
+        m_stage->join(*this);
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    if (!m_stage)
+        return;
+    // A timer that goes takes its alarm's sound with it, and lets a waiting one sound.
+    if (m_alarmShowing && m_alarmChannel != 0) {
+        m_audio.channelStop(m_alarmChannel);
+        m_audio.streamFree(m_alarmChannel);
+    }
+    m_stage->leave(*this);
+}
+
+void SoundPlayer::yieldTo()
+{
+    // Only live handles: the library's last error is shared by every timer, and a call on a freed
+    // handle would leave one there for another timer's next StopSound to see.
+    quint32* handles[] = {&m_channels.sound_start, &m_channels.sound_back, m_alarmShowing ? &m_alarmChannel : nullptr};
+    for (quint32* handle : handles) {
+        if (!handle || *handle == 0)
+            continue;
+        m_audio.channelStop(*handle);
+        m_audio.streamFree(*handle);
+        *handle = 0;
+    }
+}
+
+void SoundPlayer::soundAlarmAgain()
+{
+    if (!m_alarmShowing || !soundFileExists(m_alarmFile))
+        return;
+    const quint32 handle = m_audio.streamCreateFile(m_alarmFile, true, true);
+    if (!m_audio.channelPlay(handle)) {
+        m_audio.streamFree(handle);
+        return;
+    }
+    m_alarmChannel = handle;
+    m_channels.sound_alarm = handle;
+    m_channels.sound_handle = handle;
 }
 
 void SoundPlayer::InitAudio()
@@ -83,6 +126,9 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
     // An alarm that cannot be heard is still shown; any other missing sound changes nothing.
     if (!exists && !popup)
         return 0;
+    // Another timer's alarm keeps the loudspeaker: a start or background sound waits for no one.
+    if (!popup && m_stage && m_stage->alarmSoundingBesides(*this))
+        return 0;
     if (exists && m_audio.errorCode() == IAudioLibrary::kErrorInit)
         InitAudio();
     StopSound();
@@ -96,6 +142,9 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, c
     }
     if (popup) {
         m_alarmChannel = m_channels.sound_handle;
+        m_alarmFile = file;
+        if (m_stage)
+            m_stage->alarmBegins(*this);
         if (!m_alarmShowing) {
             m_alarmShowing = true;
             QString content = alarmContentText(caption);
@@ -112,10 +161,15 @@ void SoundPlayer::alarmDialogClosed()
     if (!m_alarmShowing)
         return;
     m_alarmShowing = false;
-    // Only the alarm's own sound: one that took over from it meanwhile plays on.
-    m_audio.channelStop(m_alarmChannel);
-    m_audio.streamFree(m_alarmChannel);
+    // Only the alarm's own sound: one that took over from it meanwhile plays on. Nothing to stop
+    // when another timer's alarm silenced it.
+    if (m_alarmChannel != 0) {
+        m_audio.channelStop(m_alarmChannel);
+        m_audio.streamFree(m_alarmChannel);
+    }
     m_alarmChannel = 0;
+    if (m_stage)
+        m_stage->alarmEnds(*this);
     if (m_alarmClosed)
         m_alarmClosed();
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class SoundStage;
+
 // The program's sounds: audio start-up, the one operation that plays a sound (and shows the alarm
 // dialog), stopping, and the playback status. Owned by the main window; GUI thread only.
 class SoundPlayer
@@ -13,7 +15,12 @@ class SoundPlayer
 public:
     static constexpr int kFrequency = 44100;
 
-    SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels);
+    // stage, when given, is shared with the other timers' players (see SoundStage).
+    SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels, SoundStage* stage = nullptr);
+    ~SoundPlayer();
+    // Its stage knows it by its address.
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // Opens audio output. A library of the wrong version ends the program after a message; a device
     // that cannot be opened is reported and the program goes on without sound, retrying at the next
@@ -47,13 +54,21 @@ public:
     bool AlarmShowing() const { return m_alarmShowing; }
 
 private:
+    friend class SoundStage;
     void alarmDialogClosed();
+    // Another timer's alarm begins: the start and background sounds end, and the alarm's own sound
+    // falls silent while its dialog stays.
+    void yieldTo();
+    // The alarm, still unacknowledged, sounds again.
+    void soundAlarmAgain();
 
     IAudioLibrary& m_audio;
     ISoundHost& m_host;
     TChannels& m_channels;
     bool m_alarmShowing = false;
     quint32 m_alarmChannel = 0; // the sound of the open alarm dialog
+    QString m_alarmFile;        // and what it plays, to sound again (an alarm with a dialog loops)
+    SoundStage* m_stage = nullptr;
     bool m_initErrorShown = false;
     std::function<void()> m_alarmClosed;
 };

@@ -66,6 +66,40 @@ private slots:
         QCOMPARE(command.shutdown, shutdown);
     }
 
+    void timerCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("newTimer");
+        QTest::addColumn<int>("timer");
+        QTest::addColumn<QString>("title");
+        QTest::addRow("new, idle") << QStringList{"--new"} << Action::Show << true << 0 << "";
+        QTest::addRow("new, named") << QStringList{"--new", "--title", "Tea"} << Action::Show << true << 0 << "Tea";
+        QTest::addRow("new countdown") << QStringList{"--new", "3m", "--title", "Tea"} << Action::Start << true << 0
+                                       << "Tea";
+        QTest::addRow("new task") << QStringList{"--new", "--task", "Eggs"} << Action::StartTask << true << 0 << "";
+        QTest::addRow("new until") << QStringList{"--new", "--until", "14:30"} << Action::Start << true << 0 << "";
+        QTest::addRow("list") << QStringList{"--list"} << Action::List << false << 0 << "";
+        QTest::addRow("pause timer 2") << QStringList{"--timer", "2", "--pause"} << Action::Pause << false << 2 << "";
+        QTest::addRow("status of timer 3")
+            << QStringList{"--status", "--timer=3"} << Action::Status << false << 3 << "";
+    }
+    void timerCommands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(bool, newTimer);
+        QFETCH(int, timer);
+        QFETCH(QString, title);
+        const control::ParsedCommandLine parsed = parse(arguments);
+        QVERIFY2(parsed.problem.isEmpty(), qPrintable(parsed.problem.message()));
+        QCOMPARE(parsed.command.action, action);
+        QCOMPARE(parsed.command.newTimer, newTimer);
+        QCOMPARE(parsed.command.timer, timer);
+        QCOMPARE(parsed.command.title, title);
+        QCOMPARE(parsed.command.wantsWindow(), newTimer);
+    }
+
     void badArguments_areRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -83,6 +117,12 @@ private slots:
         QTest::addRow("two titles") << QStringList{"5", "--title", "a", "--title", "b"} << "more than once";
         QTest::addRow("title alone") << QStringList{"--title", "Tea"} << "--title goes with";
         QTest::addRow("title with task") << QStringList{"--task", "Eggs", "--title", "Tea"} << "--title goes with";
+        QTest::addRow("new with pause") << QStringList{"--new", "--pause"} << "--new goes with";
+        QTest::addRow("timer with a start") << QStringList{"--timer", "2", "5"} << "--timer goes with";
+        QTest::addRow("timer alone") << QStringList{"--timer", "2"} << "--timer goes with";
+        QTest::addRow("timer 0") << QStringList{"--timer", "0", "--pause"} << "\"0\" is not a timer's number";
+        QTest::addRow("timer as a word") << QStringList{"--timer", "two", "--clear"} << "is not a timer's number";
+        QTest::addRow("list and status") << QStringList{"--list", "--status"} << "one command at a time";
         QTest::addRow("repeat alone") << QStringList{"--repeat"} << "go with a countdown to start";
         QTest::addRow("shutdown with clear") << QStringList{"--clear", "--shutdown"} << "go with a countdown to start";
     }

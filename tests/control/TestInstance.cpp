@@ -552,6 +552,98 @@ private slots:
         QVERIFY(!plain.waitForFinished(3000));        // runs its own window instead of handing over
         QCOMPARE(status(), QStringLiteral("idle 0")); // the instance on the bus saw nothing of it
     }
+
+    // Last: the windows it opens stay open (cleared) for whatever runs after it.
+    void newTimers_haveObjectsOfTheirOwn_listedAndControlledByNumber()
+    {
+        const auto timers = [this] {
+            const QDBusMessage reply =
+                QDBusInterface(kName, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), bus.connection())
+                    .call(QStringLiteral("Get"), kInterface, QStringLiteral("Timers"));
+            QStringList paths;
+            const QDBusVariant value = qdbus_cast<QDBusVariant>(reply.arguments().value(0));
+            for (const QDBusObjectPath& path : qdbus_cast<QList<QDBusObjectPath>>(value.variant()))
+                paths << path.path();
+            return paths;
+        };
+        const auto list = [this] {
+            return run({QStringLiteral("--list")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        QCOMPARE(timers(), QStringList{kPath + QStringLiteral("/Timer/1")});
+        QCOMPARE(list(), QStringList{QStringLiteral("1 idle 0")});
+
+        const Run opened =
+            run({QStringLiteral("--new"), QStringLiteral("90s"), QStringLiteral("--title"), QStringLiteral("Tea")});
+        QCOMPARE(opened.err, QString());
+        QCOMPARE(opened.exitCode, 0);
+        QTRY_COMPARE(timers().size(), 2);
+        QCOMPARE(timers().at(1), kPath + QStringLiteral("/Timer/2"));
+        const QStringList lines = list();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("1 idle 0"));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("2 counting 8")) && lines.at(1).endsWith(QStringLiteral(" Tea")),
+                 qPrintable(lines.at(1)));
+        QDBusInterface tea(kName, kPath + QStringLiteral("/Timer/2"), kInterface, bus.connection());
+        QCOMPARE(tea.property("Title").toString(), QStringLiteral("Tea"));
+        QCOMPARE(tea.property("Length").toUInt(), 90u);
+
+        // Control commands pick a timer by number; without one they act on the first window.
+        QCOMPARE(run({QStringLiteral("--timer"), QStringLiteral("2"), QStringLiteral("--pause")}).exitCode, 0);
+        QTRY_COMPARE(tea.property("State").toString(), QStringLiteral("paused"));
+        QCOMPARE(status(), QStringLiteral("idle 0"));
+        QVERIFY(run({QStringLiteral("--timer"), QStringLiteral("2"), QStringLiteral("--status")})
+                    .out.startsWith(QStringLiteral("paused 8")));
+        const Run missing = run({QStringLiteral("--timer"), QStringLiteral("9"), QStringLiteral("--clear")});
+        QCOMPARE(missing.exitCode, 2);
+        QVERIFY2(missing.err.contains(QStringLiteral("No timer 9")), qPrintable(missing.err));
+
+        // The method itself: a task's window is named after it, and its object comes back.
+        const QDBusMessage reply = brevimo().call(QStringLiteral("NewTimer"),
+                                                  QVariantMap{{QStringLiteral("task"), QStringLiteral("Boil Eggs")}});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        const QString path = qdbus_cast<QDBusObjectPath>(reply.arguments().value(0)).path();
+        QCOMPARE(path, kPath + QStringLiteral("/Timer/3"));
+        QCOMPARE(QDBusInterface(kName, path, kInterface, bus.connection()).property("Title").toString(),
+                 QStringLiteral("Boil Eggs"));
+        const QDBusMessage bad = brevimo().call(QStringLiteral("NewTimer"),
+                                                QVariantMap{{QStringLiteral("task"), QStringLiteral("No Such Task")}});
+        QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(timers().size(), 3); // a bad request opens nothing
+
+        for (const char* n : {"2", "3"})
+            QCOMPARE(run({QStringLiteral("--timer"), QLatin1String(n), QStringLiteral("--clear")}).exitCode, 0);
+    }
+
+    // After the one above, whose windows it takes up.
+    void killedProgram_withThreeTimers_reopensEachWithItsCountdown()
+    {
+        const auto list = [this] {
+            return run({QStringLiteral("--list")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        QTRY_COMPARE(list().size(), 3);
+        QCOMPARE(run({QStringLiteral("10m")}).exitCode, 0);
+        QCOMPARE(run({QStringLiteral("--timer"), QStringLiteral("3"), QStringLiteral("--clear")}).exitCode, 0);
+        QDBusInterface tea(kName, kPath + QStringLiteral("/Timer/2"), kInterface, bus.connection());
+        QCOMPARE(tea.call(QStringLiteral("Start"), 300u, QStringLiteral("Tea")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(tea.call(QStringLiteral("Pause")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(tea.property("State").toString(), QStringLiteral("paused"));
+        QTest::qWait(1000); // the state file is written at each change; windows' places a moment after
+
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(5000));
+        first.start(program(), {});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.connection().interface()->isServiceRegistered(kName), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(list().size(), 3, 10000);
+        const QStringList lines = list();
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("1 counting 59")), qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(lines.at(1), QStringLiteral("2 paused 299 Tea"));
+        QCOMPARE(lines.at(2), QStringLiteral("3 idle 0"));
+        QCOMPARE(QDBusInterface(kName, kPath + QStringLiteral("/Timer/3"), kInterface, bus.connection())
+                     .property("State")
+                     .toString(),
+                 QStringLiteral("idle"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInstance)

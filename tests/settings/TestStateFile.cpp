@@ -173,6 +173,15 @@ private slots:
         longest.dueUtcMs = utc("9999-12-31T23:59:59.999Z");
         QTest::addRow("the largest values") << CountdownRecords{longest};
         QTest::addRow("two") << CountdownRecords{paused, titled};
+        CountdownRecord second = titled;
+        second.timer = 2;
+        second.window = QStringLiteral("Tea");
+        second.placed = true;
+        second.x = -40;
+        second.y = 1200;
+        CountdownRecord idle = record(Kind::Command, State::Idle, 0);
+        idle.timer = 7;
+        QTest::addRow("three windows, one idle") << CountdownRecords{paused, second, idle};
     }
     void saveThenLoad_givesTheSameCountdowns()
     {
@@ -325,6 +334,11 @@ private slots:
             << countdownWith("due", "+275760-09-13T00:00:00.000Z") << "countdown 1: \"due\" is missing";
         QTest::addRow("alarm due as null")
             << countdownWith("alarmDue", QJsonValue::Null) << "countdown 1: \"alarmDue\" is missing";
+        QTest::addRow("timer 0") << countdownWith("timer", 0) << "countdown 1: \"timer\" is out of range";
+        QTest::addRow("timer as text") << countdownWith("timer", "2") << "countdown 1: \"timer\" is missing";
+        QTest::addRow("place of one number")
+            << countdownWith("place", QJsonArray{5}) << "countdown 1: \"place\" is missing";
+        QTest::addRow("window a number") << countdownWith("window", 3) << "countdown 1: \"window\" is missing";
         QJsonObject badPreset = soundCountdown();
         badPreset.insert("kind", "preset");
         QTest::addRow("preset without index")
