@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +147,33 @@ private slots:
         QTest::keyClick(&t.window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(program->timers().back()->number(), 3);
         QCOMPARE(program->timers().back()->window.pos(), t.window.pos() + QPoint(28, 28));
+    }
+
+    void audio_startsWhenAnyTimerFirstCounts()
+    {
+        options.reset();
+        program.reset();
+        audio = FakeAudioLibrary();
+        Program::Options settings;
+        settings.clock = &clock;
+        settings.tray = false;
+        settings.startAudio = false;
+        program = std::make_unique<Program>(audio, settings);
+        program->startAudioWhenNeeded();
+        // Without an opening sound, nothing but the start of a countdown asks for audio.
+        const QString start = dir.filePath(QStringLiteral("start.wav"));
+        QVERIFY(QFile::rename(start, start + QStringLiteral(".off")));
+        const auto restore = qScopeGuard([&start] { QFile::rename(start + QStringLiteral(".off"), start); });
+        Timer& t = second();
+        QCOMPARE(audio.initCount, 0); // two idle windows load no audio
+        clock.advance(1000);
+        tickAll();
+        QCOMPARE(audio.initCount, 0);
+        preset(t, 5)->click(); // the second window counts first
+        QVERIFY(audio.initialised);
+        const int inits = audio.initCount;
+        preset(program->firstTimer(), 5)->click();
+        QCOMPARE(audio.initCount, inits);
     }
 
     void twoAlarmsASecondApart_theLaterSounds_theEarlierAgainOnceItIsAcknowledged_data()
