@@ -7,6 +7,8 @@
 //   bench_audio_cost idle [s]         CPU time and wake-ups of the whole process while the window
 //                                     shows the clock, no sound (default 60 s)
 //   bench_audio_cost counting [s]     the same while a countdown runs without sound
+//   bench_audio_cost timers [s] [n]   the same with n timer windows counting (default 20), and the
+//                                     resident memory that each window after the first adds
 //
 // The default sounds are taken from the build's bin folder.
 #include "ProcessCost.h"
@@ -39,6 +41,9 @@
 #include <thread>
 
 #include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -165,6 +170,17 @@ double latencyRun(MonitorWatch& watch)
     return latencyMs;
 }
 
+// Resident memory of the process, in KiB.
+long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -205,17 +221,35 @@ int main(int argc, char** argv)
     // No start sound: the countdown runs silently, as after the opening sound has ended.
     SoundStart = QStringLiteral("none.wav");
     DefaultStartFile = QStringLiteral("none.wav");
-    if (mode == "counting")
+    const int count = mode == "timers" ? (argc > 3 ? std::atoi(argv[3]) : 20) : 1;
+    if (mode == "counting" || mode == "timers")
         form.findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem9"))->click();
+    if (mode == "timers") {
+        // Every window shown and painted before the memory is read, and again after the others.
+        QTest::qWait(1000);
+        const long before = residentKiB();
+        for (int i = 1; i < count; ++i) {
+            Timer& timer = program.newTimer();
+            // Each window starts its own quick timer, a few milliseconds after the one before.
+            const QString item = QStringLiteral("grpQuickTimerItem%1").arg(5 + i % 5);
+            timer.window.findChild<QRadioButton*>(item)->click();
+        }
+        QTest::qWait(2000);
+        const long after = residentKiB();
+        std::printf("memory: %.2f MiB a window over %d windows (%.1f MiB with one, %.1f MiB with %d)\n",
+                    (after - before) / 1024.0 / (count - 1), count, before / 1024.0, after / 1024.0, count);
+        std::fflush(stdout);
+    }
     // The plain event loop, as the program runs it: QTest::qWait would poll. The first second, with
     // the window's first paint and the audio start-up check, is left out.
     ProcessCost before;
     QTimer::singleShot(1000, &app, [&] { before = ProcessCost::now(); });
     QTimer::singleShot(1000 + amount * 1000, &app, [&] {
         // With a tray on the screen the window's tray icon counts along (bench/tray_cost.sh).
-        const QByteArray what = program.trayIcon() ? mode + " with tray" : mode;
+        const QByteArray name = mode == "timers" ? QByteArray::number(count) + " timers" : mode;
+        const QByteArray what = program.trayIcon() ? name + " with tray" : name;
         (ProcessCost::now() - before).print(what.constData(), amount);
-        app.quit();
+        app.exit(0); // quit() would first close the windows, and a counting one asks before it closes
     });
     return app.exec();
 }

@@ -18,7 +18,10 @@ bare=$("$build/bench/bench_bare_window" "$seconds")
 titled=$("$build/bench/bench_bare_window" "$seconds" title)
 idle=$("$build/bench/bench_audio_cost" idle "$seconds")
 counting=$("$build/bench/bench_audio_cost" counting "$seconds")
-printf '%s\n%s\n%s\n%s\n' "$bare" "$titled" "$idle" "$counting"
+# Twenty timer windows counting at once, and the memory each window after the first adds.
+timers=$("$build/bench/bench_audio_cost" timers "$seconds" 20)
+printf '%s\n%s\n%s\n%s\n%s\n' "$bare" "$titled" "$idle" "$counting" "$timers"
+timers=$(tail -1 <<<"$timers")
 # Each line reads "<what>: <cpu> s of CPU time, <n> wake-ups over <s> s".
 cpu() { sed -E 's/.*: ([0-9.]+) s of CPU time.*/\1/' <<<"$1"; }
 wakeups() { sed -E 's/.*, ([0-9]+) wake-ups.*/\1/' <<<"$1"; }
@@ -31,4 +34,5 @@ ratio() {
 ratio "$idle" "$bare"
 ratio "$counting" "$bare"
 ratio "$counting" "$titled"
+ratio "$timers" "$counting"
 "$build/bench/bench_audio_cost" latency 9
