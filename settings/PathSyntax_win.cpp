@@ -1,6 +1,7 @@
 #include "settings/PathSyntax.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace pathsyntax {
 
@@ -37,7 +38,24 @@ QString expand(const QString& path, const QString& base)
         const bool rooted = path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/'));
         absolute = rooted ? base.left(2) + path : base + QLatin1Char('\\') + path;
     }
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(absolute)));
+    const QString text = QDir::fromNativeSeparators(absolute);
+    // The root is a drive ("C:/") or a share ("//server/share/"). QDir::cleanPath keeps a ".." that
+    // climbs past a drive's root; Windows, like every file system, stays at the root.
+    qsizetype rootLength = 2;
+    if (text.startsWith(QLatin1String("//"))) {
+        const qsizetype server = text.indexOf(QLatin1Char('/'), 2);
+        const qsizetype share = server < 0 ? -1 : text.indexOf(QLatin1Char('/'), server + 1);
+        rootLength = share < 0 ? text.size() : share;
+    }
+    QStringList parts;
+    for (const QString& part : text.mid(rootLength).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (part != QLatin1String("."))
+            parts.append(part);
+    }
+    return QDir::toNativeSeparators(text.left(rootLength) + QLatin1Char('/') + parts.join(QLatin1Char('/')));
 }
 
 } // namespace pathsyntax

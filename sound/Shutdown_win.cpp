@@ -1,9 +1,12 @@
 #include "sound/Shutdown.h"
+#include "sound/ShutdownCall_win.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <windows.h>
+
+shutdown_win::ExitWindowsCall shutdown_win::exitWindowsEx = &ExitWindowsEx;
 
 namespace {
 
@@ -20,7 +23,7 @@ PowerOffResult exitWindows(std::uint32_t flags)
             AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(previous), &previous, &returned);
         CloseHandle(token);
     }
-    if (ExitWindowsEx(flags, 0))
+    if (shutdown_win::exitWindowsEx(flags, 0))
         return PowerOffResult::Accepted;
     switch (GetLastError()) {
     case ERROR_PRIVILEGE_NOT_HELD:
