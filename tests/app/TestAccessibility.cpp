@@ -8,6 +8,7 @@
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFileChooser.h"
+#include "fakes/Files.h"
 #include "settings/options/OptionsForm.h"
 #include "sound/AlarmDialog.h"
 
@@ -68,10 +69,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        for (const char* name : {"start.wav", "alarm.wav", "back.wav"}) {
-            QFile f(dir.path() + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QVERIFY(writeDefaultSounds(dir.path()));
         Dialogs::setAnswererForTesting([](const Dialogs::Message&) {});
         QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
     }

@@ -7,6 +7,7 @@
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeFileChooser.h"
+#include "fakes/Files.h"
 #include "settings/options/OptionsForm.h"
 
 #include <QFile>
@@ -68,10 +69,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        for (const char* name : {"start.wav", "alarm.wav", "back.wav"}) {
-            QFile f(dir.filePath(QLatin1String(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QVERIFY(writeDefaultSounds(dir.path()));
         QFile ini(dir.filePath(QStringLiteral("brevimo.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Tasks]\nTask_0=Alpha|600||0|1||0\nTask_1=Beta|1200||0|1||0\n");

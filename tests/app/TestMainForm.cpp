@@ -8,6 +8,7 @@
 #include "common/Gettext.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
+#include "fakes/Files.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -84,10 +85,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        for (const char* name : {"start.wav", "alarm.wav", "back.wav"}) {
-            QFile f(dir.path() + QLatin1Char('/') + QLatin1String(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        QVERIFY(writeDefaultSounds(dir.path()));
         Dialogs::setAnswererForTesting([this](const Dialogs::Message& m) { messages << m; });
         QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
     }
