@@ -9,6 +9,24 @@
 #include "desktop/IdleInhibitor.h"
 #include "desktop/TrayIcon.h"
 
+namespace {
+
+// What a tray entry's Pause/Resume offers for a countdown in this state.
+TTrayIcon::Actions::Pause pauseOf(CountdownState state)
+{
+    switch (state) {
+    case CountdownState::Counting:
+        return TTrayIcon::Actions::Pause::Running;
+    case CountdownState::Paused:
+        return TTrayIcon::Actions::Pause::Paused;
+    case CountdownState::Idle:
+        break;
+    }
+    return TTrayIcon::Actions::Pause::None;
+}
+
+} // namespace
+
 DesktopSync::DesktopSync(const std::vector<Timer*>& timers, const TQuickTaskList& tasks, TIdleInhibitor& inhibitor,
                          bool withTray, QObject* parent)
     : QObject(parent), m_timers(timers), m_tasks(tasks), m_inhibitor(inhibitor)
@@ -69,14 +87,7 @@ void DesktopSync::makeTray()
     actions.clear = [run] { run([](CountdownController& c) { c.clear(); }); };
     actions.pauseState = [this] {
         const Timer* t = first();
-        switch (t ? t->controller.state() : CountdownState::Idle) {
-        case CountdownState::Counting:
-            return TTrayIcon::Actions::Pause::Running;
-        case CountdownState::Paused:
-            return TTrayIcon::Actions::Pause::Paused;
-        default:
-            return TTrayIcon::Actions::Pause::None;
-        }
+        return pauseOf(t ? t->controller.state() : CountdownState::Idle);
     };
     actions.togglePause = [run] { run([](CountdownController& c) { c.togglePause(); }); };
     actions.newTimer = [this] { emit newTimerRequested(); };
@@ -89,9 +100,7 @@ void DesktopSync::makeTray()
             if (state != CountdownState::Idle)
                 entry.text += QStringLiteral(": ") + gnugettext::format(gnugettext::gettext("%s left"),
                                                                         {durationText(t->controller.secondsLeft())});
-            entry.pause = state == CountdownState::Counting ? TTrayIcon::Actions::Pause::Running
-                          : state == CountdownState::Paused ? TTrayIcon::Actions::Pause::Paused
-                                                            : TTrayIcon::Actions::Pause::None;
+            entry.pause = pauseOf(state);
             timers << entry;
         }
         return timers;

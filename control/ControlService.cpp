@@ -183,8 +183,11 @@ void ControlService::announceTimers()
 {
     if (!m_bus.isConnected())
         return;
-    QVariantMap changed;
-    changed.insert(QStringLiteral("Timers"), QVariant::fromValue(timers()));
+    sendPropertiesChanged({{QStringLiteral("Timers"), QVariant::fromValue(timers())}});
+}
+
+void ControlService::sendPropertiesChanged(const QVariantMap& changed)
+{
     QDBusMessage signal = QDBusMessage::createSignal(m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("PropertiesChanged"));
     signal << kInterface << changed << QStringList();
@@ -399,10 +402,7 @@ void ControlService::announce()
     m_alarmShowing = newAlarm;
     if (!m_bus.isConnected())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
-    signal << kInterface << changed << QStringList();
-    m_bus.send(signal);
+    sendPropertiesChanged(changed);
 }
 
 TimerObjects::TimerObjects(const TQuickTaskList& tasks, Opener opener, QObject* parent)

@@ -94,6 +94,8 @@ private:
     void replyRefused(Refusal refusal);
     void announce();
     void announceTimers();
+    // Tells the bus that these properties of this object changed.
+    void sendPropertiesChanged(const QVariantMap& changed);
 
     CountdownController* m_controller;
     const TQuickTaskList& m_tasks;

@@ -20,10 +20,8 @@ SoundPlayer::~SoundPlayer()
     if (!m_stage)
         return;
     // A timer that goes takes its alarm's sound with it, and lets a waiting one sound.
-    if (m_alarmShowing && m_alarmChannel != 0) {
-        m_audio.channelStop(m_alarmChannel);
-        m_audio.streamFree(m_alarmChannel);
-    }
+    if (m_alarmShowing)
+        release(m_alarmChannel);
     m_stage->leave(*this);
 }
 
@@ -32,13 +30,18 @@ void SoundPlayer::yieldTo()
     // Only live handles: the library's last error is shared by every timer, and a call on a freed
     // handle would leave one there for another timer's next StopSound to see.
     quint32* handles[] = {&m_channels.sound_start, &m_channels.sound_back, m_alarmShowing ? &m_alarmChannel : nullptr};
-    for (quint32* handle : handles) {
-        if (!handle || *handle == 0)
-            continue;
-        m_audio.channelStop(*handle);
-        m_audio.streamFree(*handle);
-        *handle = 0;
-    }
+    for (quint32* handle : handles)
+        if (handle)
+            release(*handle);
+}
+
+void SoundPlayer::release(quint32& handle)
+{
+    if (handle == 0)
+        return;
+    m_audio.channelStop(handle);
+    m_audio.streamFree(handle);
+    handle = 0;
 }
 
 void SoundPlayer::soundAlarmAgain()
@@ -163,11 +166,7 @@ void SoundPlayer::alarmDialogClosed()
     m_alarmShowing = false;
     // Only the alarm's own sound: one that took over from it meanwhile plays on. Nothing to stop
     // when another timer's alarm silenced it.
-    if (m_alarmChannel != 0) {
-        m_audio.channelStop(m_alarmChannel);
-        m_audio.streamFree(m_alarmChannel);
-    }
-    m_alarmChannel = 0;
+    release(m_alarmChannel);
     if (m_stage)
         m_stage->alarmEnds(*this);
     if (m_alarmClosed)

@@ -54,6 +54,8 @@ public:
     bool AlarmShowing() const { return m_alarmShowing; }
 
 private:
+    // Stops and frees a live handle and forgets it; 0 stays untouched (see yieldTo()).
+    void release(quint32& handle);
     friend class SoundStage;
     void alarmDialogClosed();
     // Another timer's alarm begins: the start and background sounds end, and the alarm's own sound
