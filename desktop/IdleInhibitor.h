@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QDBusUnixFileDescriptor>
 #include <QObject>
+#include <QVariant>
 
-// Keeps the machine from suspending when it goes idle, through an "idle" inhibitor lock of
-// systemd-logind on the system bus. The lock is held by a file descriptor: closing it releases it.
-// Requests never wait for logind; without it nothing happens.
+// Keeps the machine from suspending when it goes idle while a countdown runs. On Linux through an
+// "idle" inhibitor lock of systemd-logind on the system bus, held by a file descriptor (closing it
+// releases it); requests never wait for logind, and without it nothing happens. On Windows through the
+// GUI thread's execution state, which asks that the system stay awake. Lives on the GUI thread.
 class TIdleInhibitor : public QObject
 {
     Q_OBJECT
 public:
     explicit TIdleInhibitor(QObject* parent = nullptr);
+    ~TIdleInhibitor() override;
 
     // Holds the lock while on is true, releases it when false. Repeated calls change nothing.
     void setHeld(bool on);
@@ -19,5 +21,5 @@ public:
 private:
     bool m_wanted = false;
     bool m_pending = false;
-    QDBusUnixFileDescriptor m_lock;
+    QVariant m_lock; // Linux: logind's file descriptor, while it is held
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
-// Desktop notifications through org.freedesktop.Notifications on the session bus. Calls never wait
-// for the service; without one nothing happens.
+// Desktop notifications: on Linux through org.freedesktop.Notifications on the session bus, on Windows
+// as the tray icon's balloon messages. Calls never wait for the desktop; without a notification
+// service (or a tray) nothing happens.
 //
 // Summary and body are plain text, shown as they are: the body, which a daemon may read as markup, is
 // escaped for one that says it does (its "body-markup" capability, asked once before the first).
@@ -43,9 +43,9 @@ private:
         QString body;
     };
     void send(const Note& note);
-    void notifyNow(QDBusConnection bus, const Note& note);
+    void notifyNow(const Note& note);
     // Asks the daemon what it can do, then sends the queued note.
-    void askCapabilities(QDBusConnection bus);
+    void askCapabilities();
     void close(uint id);
 
     uint m_shownId = 0;

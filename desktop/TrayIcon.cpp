@@ -7,9 +7,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace {
+
+// The program shows one tray icon at a time.
+QPointer<QSystemTrayIcon> g_shown;
 
 constexpr int kIconSize = 64;
 
@@ -68,11 +72,17 @@ TTrayIcon::TTrayIcon(const QStringList& quickTimers, Actions actions, QObject* p
     });
     update(-1, 0, QString());
     m_tray->show();
+    g_shown = m_tray;
 }
 
 TTrayIcon::~TTrayIcon()
 {
     delete m_menu;
+}
+
+QSystemTrayIcon* TTrayIcon::shown()
+{
+    return g_shown;
 }
 
 void TTrayIcon::buildMenu()

@@ -51,6 +51,8 @@ public:
 
     QString toolTip() const;
     QMenu* menu() const { return m_menu; }
+    // The icon on the tray now, or null: on Windows the notifications are its balloons.
+    static QSystemTrayIcon* shown();
     // The part of the picture's wedge that is left, 0..kFractionSteps; -1 without a countdown.
     int shownFraction() const { return m_shownFraction; }
     static constexpr int kFractionSteps = 60; // the picture changes at most sixty times a countdown

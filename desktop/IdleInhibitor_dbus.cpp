@@ -6,9 +6,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
 #include <QGuiApplication>
 
 TIdleInhibitor::TIdleInhibitor(QObject* parent) : QObject(parent) {}
+
+TIdleInhibitor::~TIdleInhibitor() = default;
 
 void TIdleInhibitor::setHeld(bool on)
 {
@@ -16,7 +19,7 @@ void TIdleInhibitor::setHeld(bool on)
         return;
     m_wanted = on;
     if (!on) {
-        m_lock = QDBusUnixFileDescriptor(); // closes our copy: logind lets go
+        m_lock.clear(); // closes our copy: logind lets go
         return;
     }
     if (m_pending || m_lock.isValid())
@@ -36,7 +39,7 @@ void TIdleInhibitor::setHeld(bool on)
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
         // A countdown that ended while logind was answering wants no lock any more.
         if (reply.isValid() && m_wanted)
-            m_lock = reply.value();
+            m_lock = QVariant::fromValue(reply.value());
         w->deleteLater();
     });
 }

@@ -52,14 +52,15 @@ void TNotifier::send(const Note& note)
     }
     if (m_markup == Markup::Unknown) {
         m_queued = note;
-        askCapabilities(bus);
+        askCapabilities();
         return;
     }
-    notifyNow(bus, note);
+    notifyNow(note);
 }
 
-void TNotifier::notifyNow(QDBusConnection bus, const Note& note)
+void TNotifier::notifyNow(const Note& note)
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
     const QString body = m_markup == Markup::Read ? note.body.toHtmlEscaped() : note.body;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
@@ -82,8 +83,9 @@ void TNotifier::notifyNow(QDBusConnection bus, const Note& note)
     });
 }
 
-void TNotifier::askCapabilities(QDBusConnection bus)
+void TNotifier::askCapabilities()
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
     m_waiting = true;
     const QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
@@ -97,7 +99,7 @@ void TNotifier::askCapabilities(QDBusConnection bus)
         if (m_queued) {
             // Without an answer the note goes as it is, and the next one asks again.
             const Note next = *std::exchange(m_queued, std::nullopt);
-            notifyNow(QDBusConnection::sessionBus(), next);
+            notifyNow(next);
         } else {
             m_withdrawQueued = false; // withdrawn before it was sent: nothing is on the desktop
         }
