@@ -5,8 +5,7 @@
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
-#include "control/ApplicationAdaptor.h"
-#include "control/ControlService.h"
+#include "control/ControlServer.h"
 #include "control/Instance.h"
 #include "settings/options/FileChooser.h"
 #include "settings/options/OptionsForm.h"
@@ -33,12 +32,12 @@ void setWindowIcon()
     QApplication::setWindowIcon(icon);
 }
 
-// The first Brevimo of the session, or one without a session bus: the window, and the command of
-// its own command line once the window shows. claim tells whether this process owns the name.
+// The first Brevimo of the session, or one without a control channel: the window, and the command
+// of its own command line once the window shows. claim tells whether this process owns the instance.
 int runProgram(int argc, char** argv, const control::Command& command, control::Claim claim)
 {
     TApplication app(argc, argv);
-    const auto closeBus = qScopeGuard(control::closeControlBus);
+    const auto closeControl = qScopeGuard(control::closeControl);
     initAppPaths(QCoreApplication::applicationFilePath());
     gnugettext::textdomain(AppName);
     installQtCatalogue(gnugettext::language());
@@ -52,29 +51,23 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     options.tray = false;
     options.startAudio = false;
     Program program(audio, options);
-    // The root object acts on the first window that is open.
-    control::ControlService service(program.controller(), program.QuickTaskList,
-                                    [&program] { program.timers().front()->window.raiseWindow(); });
-    new control::ApplicationAdaptor(
-        &service, [&program](const QString& token) { bringForward(program.timers().front()->window, token); });
-    // Every window's own object, and the root's list of them.
+    // What outside clients and later starts reach: every open window, the first one first.
     const auto handle = [](Timer& t) {
-        return control::TimerObjects::Timer{t.number(), &t.controller, [&t] { t.window.raiseWindow(); }};
+        const control::TimerHandle timer{t.number(), &t.controller, [&t] { t.window.raiseWindow(); }};
+        return control::ControlServer::Timer{timer, [&t](const QString& token) { bringForward(t.window, token); }};
     };
-    control::TimerObjects timerObjects(
-        program.QuickTaskList, [&program, handle](const QString& name) { return handle(program.newTimer(name)); });
-    program.onTimersChanged([&program, &timerObjects, &service, handle] {
-        QList<control::TimerObjects::Timer> timers;
-        for (Timer* t : program.timers())
-            timers << handle(*t);
-        timerObjects.setTimers(timers);
-        Timer& first = *program.timers().front();
-        service.retarget(first.controller, [&first] { first.window.raiseWindow(); });
-    });
-    timerObjects.setTimers({handle(program.firstTimer())});
-    service.setTimerObjects(&timerObjects);
+    control::ControlServer server(
+        program.QuickTaskList,
+        [&program, handle] {
+            QList<control::ControlServer::Timer> timers;
+            for (Timer* t : program.timers())
+                timers << handle(*t);
+            return timers;
+        },
+        [&program, handle](const QString& name) { return handle(program.newTimer(name)); });
+    program.onTimersChanged([&server] { server.timersChanged(); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
-    if (command.action == control::Command::Action::StartTask && service.findTask(command.task) < 0) {
+    if (command.action == control::Command::Action::StartTask && server.findTask(command.task) < 0) {
         control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());
         return 2;
     }
@@ -86,22 +79,20 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     // decoded, later starts are served (until then they wait), the tray icon shows, and the countdown
     // asked for or restored starts; the audio library and its codecs are loaded with the first
     // countdown, before its opening sound.
-    afterFirstPaint(program.window(), [&program, &service, &timerObjects, &files, &OptionsForm, command, claim] {
+    afterFirstPaint(program.window(), [&program, &server, &files, &OptionsForm, command, claim] {
         // Nothing can open the options dialog before the window shows: it is made then.
         OptionsForm = std::make_unique<TOptionsForm>(program.tasks(), files, &program.window());
         program.tasks().setOptionsForm(OptionsForm.get());
         setWindowIcon();
-        if (claim == control::Claim::Owned) {
-            timerObjects.exportOn(control::controlBus());
-            service.exportOn(control::controlBus());
-        }
+        if (claim == control::Claim::Owned)
+            server.serve();
         program.desktop().showTray();
         // A command's countdown replaces whatever the last run left.
         if (command.action == control::Command::Action::Show)
             program.restoreState();
         else
             program.keepState();
-        service.apply(command);
+        server.apply(command);
         program.startAudioWhenNeeded();
     });
     return app.exec();
@@ -126,8 +117,9 @@ int main(int argc, char** argv)
     // start hands its command over before any window system is touched.
     if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow())
         leaveWith(control::runWithoutWindow(argc, argv, parsed));
-    // The program's one session-bus connection: a first start owns the name on it from here on.
-    const control::Claim claim = control::claimName(control::controlBus());
+    // A first start owns the session's instance from here on (on Linux, the name on the program's one
+    // session-bus connection).
+    const control::Claim claim = control::claimInstance();
     if (claim == control::Claim::Taken)
         leaveWith(control::runWithoutWindow(argc, argv, parsed));
     return runProgram(argc, argv, parsed.command, claim);

@@ -1,7 +1,7 @@
 #include "control/ControlService.h"
 
 #include "common/Gettext.h"
-#include "settings/TaskComparer.h"
+#include "control/TimerCommands.h"
 
 #include "brevimo1adaptor.h"
 
@@ -14,24 +14,6 @@ using gnugettext::N_;
 namespace control {
 
 namespace {
-
-QString stateName(CountdownState state)
-{
-    switch (state) {
-    case CountdownState::Counting:
-        return QStringLiteral("counting");
-    case CountdownState::Paused:
-        return QStringLiteral("paused");
-    case CountdownState::Idle:
-        break;
-    }
-    return QStringLiteral("idle");
-}
-
-Problem lengthProblem(const QString& seconds)
-{
-    return Problem{N_("A countdown lasts from 1 second to 99:59:59 (359999 seconds), not %s"), seconds};
-}
 
 // The options of a start over the bus; unknown names and values of another type are refused.
 // "until" (a time of day, as --until takes it) makes the countdown one to that time.
@@ -196,49 +178,17 @@ void ControlService::sendPropertiesChanged(const QVariantMap& changed)
 
 Problem ControlService::apply(const Command& command)
 {
-    using Action = Command::Action;
-    switch (command.action) {
-    case Action::Start:
-    case Action::StartTask: {
-        const bool task = command.action == Action::StartTask;
-        const CountdownOptions options{command.repeat, command.shutdown};
-        if (task)
-            return startTask(command.task, options);
-        return start(command.seconds, command.title, options, command.until);
-    }
-    case Action::Pause:
-        Pause();
-        break;
-    case Action::Resume:
-        Resume();
-        break;
-    case Action::Toggle:
-        Toggle();
-        break;
-    case Action::Clear:
-        Clear();
-        break;
-    case Action::Show:
-        Raise();
-        break;
-    case Action::Status:
-    case Action::List:
-    case Action::Help:
-    case Action::Version:
-        break;
-    }
-    return {};
+    return applyTo(handle(), m_tasks, command);
 }
 
 int ControlService::findTask(const QString& caption) const
 {
-    const TComparerTask comparer;
-    TQuickTaskInfo wanted;
-    wanted.Caption = caption;
-    for (int i = 0; i < m_tasks.size(); ++i)
-        if (comparer.Compare(m_tasks.at(i), wanted) == 0)
-            return i;
-    return -1;
+    return control::findTask(m_tasks, caption);
+}
+
+TimerHandle ControlService::handle() const
+{
+    return TimerHandle{0, m_controller, m_raise};
 }
 
 QString ControlService::state() const
@@ -344,21 +294,12 @@ void ControlService::Raise()
 
 Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until)
 {
-    const bool started = until.isValid() ? m_controller->startUntil(until, title, options)
-                                         : m_controller->start(seconds, title, options);
-    if (!started)
-        return lengthProblem(QString::number(seconds));
-    Raise();
-    return {};
+    return startOn(handle(), seconds, title, options, until);
 }
 
 Problem ControlService::startTask(const QString& caption, CountdownOptions options)
 {
-    const int index = findTask(caption);
-    if (index < 0 || !m_controller->startQuickTask(index, options))
-        return Problem{N_("No quick task named \"%s\""), caption};
-    Raise();
-    return {};
+    return startTaskOn(handle(), m_tasks, caption, options);
 }
 
 void ControlService::replyInvalid(const Problem& problem)

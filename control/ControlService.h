@@ -2,6 +2,7 @@
 
 #include "common/QuickTask.h"
 #include "control/CommandLine.h"
+#include "control/TimerCommands.h"
 #include "countdown/CountdownController.h"
 
 #include <QDBusConnection>
@@ -90,6 +91,7 @@ private:
     friend class TimerObjects;
     Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime());
     Problem startTask(const QString& caption, CountdownOptions options);
+    TimerHandle handle() const;
     void replyInvalid(const Problem& problem);
     void replyRefused(Refusal refusal);
     void announce();

@@ -1,10 +1,9 @@
 #include "control/Instance.h"
 
-#include "common/AppPaths.h"
 #include "common/Gettext.h"
-#include "common/QtCatalogue.h"
 #include "control/ApplicationAdaptor.h"
 #include "control/ControlService.h"
+#include "control/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -32,12 +31,6 @@ constexpr int kCallTimeout = 5000;
 constexpr int kStartingTimeout = 15000;
 constexpr int kStartingRetryMs = 20;
 const QString kControlConnection = QStringLiteral("brevimo-control");
-
-void printLine(FILE* stream, const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stream);
-    std::fflush(stream);
-}
 
 QDBusMessage call(const QDBusConnection& bus, const QString& method, const QVariantList& arguments = {},
                   const QString& interface = kInterface, const QString& path = kObjectPath)
@@ -166,11 +159,6 @@ std::optional<QString> targetPath(const QDBusConnection& bus, const Command& com
 
 } // namespace
 
-void printError(const QString& message)
-{
-    printLine(stderr, (AppName.isEmpty() ? QStringLiteral("brevimo") : AppName) + QStringLiteral(": ") + message);
-}
-
 QDBusConnection controlBus()
 {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, kControlConnection);
@@ -195,9 +183,10 @@ bool instanceRunning()
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
-int handOver(const Command& command, const QDBusConnection& bus)
+int handOver(const Command& command, const QStringList& /*arguments*/)
 {
     using Action = Command::Action;
+    const QDBusConnection bus = controlBus();
     const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     int status = 0;
     const std::optional<QString> path = targetPath(bus, command, &status);
@@ -258,47 +247,14 @@ int handOver(const Command& command, const QDBusConnection& bus)
     return 0;
 }
 
-int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading)
+Claim claimInstance()
 {
-    QCoreApplication app(argc, argv);
-    initAppPaths(QCoreApplication::applicationFilePath());
-    gnugettext::textdomain(AppName);
-    // Qt's own words in the help ("Usage:", "Options:") and in its reasons for refusing a command line
-    // speak the program's language too.
-    installQtCatalogue(gnugettext::language());
-    // The command line was first read before any catalogue of Qt's could be loaded: a problem is read
-    // again, so that Qt's part of it is translated.
-    const ParsedCommandLine parsed =
-        firstReading.problem.isEmpty() ? firstReading : parseCommandLine(QCoreApplication::arguments());
+    return claimName(controlBus());
+}
 
-    const Command& command = parsed.command;
-    if (!parsed.problem.isEmpty()) {
-        printError(parsed.problem.message());
-        return 2;
-    }
-    if (command.action == Command::Action::Help) {
-        printLine(stdout, helpText().trimmed());
-        return 0;
-    }
-    if (command.action == Command::Action::Version) {
-        printLine(stdout, QStringLiteral("%1 %2").arg(AppName, QStringLiteral(BREVIMO_VERSION)));
-        return 0;
-    }
-    // Closed while the application lives: left to the end of the process, the bus's thread may still
-    // read a message after Qt's type registry is gone, and warn on stderr where only our line belongs.
-    const auto close = qScopeGuard(closeControlBus);
-    const QDBusConnection bus = controlBus();
-    if (instanceRunning())
-        return handOver(command, bus);
-    // Nothing runs: nothing counts down.
-    if (command.action == Command::Action::Status && command.timer <= 0) {
-        printLine(stdout, QStringLiteral("idle 0"));
-        return 0;
-    }
-    if (command.action == Command::Action::List)
-        return 0;
-    printError(gnugettext::gettext(N_("No Brevimo is running")));
-    return 1;
+void closeControl()
+{
+    closeControlBus();
 }
 
 Claim claimName(const QDBusConnection& bus)

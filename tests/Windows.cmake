@@ -12,12 +12,20 @@
 
 brevimo_add_test(test_duration_parser SOURCES control/TestDuration.cpp LIBS brevimo_control)
 brevimo_add_test(test_command_line SOURCES control/TestCommandLine.cpp LIBS brevimo_control)
+brevimo_add_test(test_command_runner
+    SOURCES control/TestCommandRunner.cpp fakes/FakeClock.h fakes/FakeCountdownServices.h fakes/FakeCountdownView.h
+    LIBS brevimo_control)
+# Over a real named pipe.
+brevimo_add_test(test_local_channel SOURCES control/TestLocalChannel.cpp LIBS brevimo_channel)
 brevimo_add_test(test_mainform SOURCES app/TestMainForm.cpp fakes/FakeAudioLibrary.h LIBS brevimo_app)
 
 # The Windows files.
 brevimo_add_test(test_path_syntax_windows SOURCES settings/TestPathSyntaxWindows.cpp LIBS brevimo_settings)
 brevimo_add_test(test_shutdown_windows SOURCES sound/TestShutdownWindows.cpp LIBS brevimo_sound)
 brevimo_add_test(test_library_loader_windows SOURCES sound/TestLibraryLoaderWindows.cpp LIBS brevimo_sound)
+# Wine's own tray, through Qt's Windows plugin: balloons need a real tray.
+brevimo_add_test(test_desktop_windows SOURCES desktop/TestDesktopWindows.cpp LIBS brevimo_desktop
+    ENV QT_QPA_PLATFORM=windows)
 brevimo_add_test(test_tray_text_windows
     SOURCES desktop/TestTrayTextWindows.cpp ${PROJECT_SOURCE_DIR}/desktop/TrayText_win.cpp LIBS Qt6::Core)
 target_include_directories(test_tray_text_windows PRIVATE ${PROJECT_SOURCE_DIR})

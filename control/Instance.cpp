@@ -1,0 +1,69 @@
+#include "control/Instance.h"
+
+#include "common/AppPaths.h"
+#include "common/Gettext.h"
+#include "common/QtCatalogue.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <cstdio>
+
+using gnugettext::N_;
+
+namespace control {
+
+void printLine(FILE* stream, const QString& line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stream);
+    std::fflush(stream);
+}
+
+void printError(const QString& message)
+{
+    printLine(stderr, (AppName.isEmpty() ? QStringLiteral("brevimo") : AppName) + QStringLiteral(": ") + message);
+}
+
+int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading)
+{
+    QCoreApplication app(argc, argv);
+    initAppPaths(QCoreApplication::applicationFilePath());
+    gnugettext::textdomain(AppName);
+    // Qt's own words in the help ("Usage:", "Options:") and in its reasons for refusing a command line
+    // speak the program's language too.
+    installQtCatalogue(gnugettext::language());
+    // The command line was first read before any catalogue of Qt's could be loaded: a problem is read
+    // again, so that Qt's part of it is translated.
+    const ParsedCommandLine parsed =
+        firstReading.problem.isEmpty() ? firstReading : parseCommandLine(QCoreApplication::arguments());
+
+    const Command& command = parsed.command;
+    if (!parsed.problem.isEmpty()) {
+        printError(parsed.problem.message());
+        return 2;
+    }
+    if (command.action == Command::Action::Help) {
+        printLine(stdout, helpText().trimmed());
+        return 0;
+    }
+    if (command.action == Command::Action::Version) {
+        printLine(stdout, QStringLiteral("%1 %2").arg(AppName, QStringLiteral(BREVIMO_VERSION)));
+        return 0;
+    }
+    // Closed while the application lives: left to the end of the process, the bus's thread may still
+    // read a message after Qt's type registry is gone, and warn on stderr where only our line belongs.
+    const auto close = qScopeGuard(closeControl);
+    if (instanceRunning())
+        return handOver(command, QCoreApplication::arguments());
+    // Nothing runs: nothing counts down.
+    if (command.action == Command::Action::Status && command.timer <= 0) {
+        printLine(stdout, QStringLiteral("idle 0"));
+        return 0;
+    }
+    if (command.action == Command::Action::List)
+        return 0;
+    printError(gnugettext::gettext(N_("No Brevimo is running")));
+    return 1;
+}
+
+} // namespace control
