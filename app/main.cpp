@@ -2,6 +2,7 @@
 #include "app/FirstPaint.h"
 #include "app/Program.h"
 #include "app/WindowActivation.h"
+#include "app/platform/Console.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
@@ -112,6 +113,7 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
 
 int main(int argc, char** argv)
 {
+    attachParentConsole();
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.

@@ -1,0 +1,3 @@
+#include "app/platform/Console.h"
+
+void attachParentConsole() {}
