@@ -16,8 +16,6 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
-TNotifier::TNotifier(QObject* parent) : QObject(parent) {}
-
 void TNotifier::notify(const QString& summary, const QString& body)
 {
     m_withdrawQueued = false;
@@ -115,17 +113,4 @@ void TNotifier::close(uint id)
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
     call << id;
     bus.asyncCall(call);
-}
-
-void TNotifier::onActionInvoked(uint id, const QString& action)
-{
-    if (id == m_shownId && id != 0 && action == QLatin1String("default"))
-        emit activated();
-}
-
-void TNotifier::onNotificationClosed(uint id, uint /*reason*/)
-{
-    // Dismissed by the user (or expired): nothing is left to replace.
-    if (id == m_shownId)
-        m_shownId = 0;
 }

@@ -31,8 +31,6 @@ void followClicks(QSystemTrayIcon* tray)
 
 } // namespace
 
-TNotifier::TNotifier(QObject* parent) : QObject(parent) {}
-
 void TNotifier::notify(const QString& summary, const QString& body)
 {
     QSystemTrayIcon* tray = TTrayIcon::shown();
@@ -64,15 +62,3 @@ void TNotifier::notifyNow(const Note&) {}
 void TNotifier::askCapabilities() {}
 
 void TNotifier::close(uint) {}
-
-void TNotifier::onActionInvoked(uint id, const QString& action)
-{
-    if (id == m_shownId && id != 0 && action == QLatin1String("default"))
-        emit activated();
-}
-
-void TNotifier::onNotificationClosed(uint id, uint /*reason*/)
-{
-    if (id == m_shownId)
-        m_shownId = 0;
-}
