@@ -2,8 +2,10 @@
 # CMAKE_CROSSCOMPILING_EMULATOR, scripts/wine-run): units that need no D-Bus, PulseAudio or AT-SPI,
 # and the Windows files themselves. Included from CMakeLists.txt beside this file, for Windows only.
 #
-# Not yet here, each for what it assumes of Linux: test_options_form (a refusal's message box),
-# test_display_label (the font's ink), test_qt_catalogue (Qt's catalogues in the system's folder).
+# Not yet here, each for what it assumes of Linux: test_display_label (the font's ink: Windows' font
+# engine inks the small display about a third more than a QLabel beside it, past the tenth the test
+# allows), test_qt_catalogue (Qt's catalogues in the system's folder, which the kit's Qt does not
+# have: the portable folder copies the host's).
 #
 # Where a case needs what only POSIX has, it is compiled for POSIX only, with its reason beside it:
 # files unreadable to their owner and read-only folders (Wine, run as root, lets root do anything,
@@ -51,3 +53,8 @@ brevimo_add_test(test_friendly_name_windows
     SOURCES app/TestFriendlyNameWindows.cpp ${PROJECT_SOURCE_DIR}/app/platform/FriendlyName_win.cpp
     LIBS brevimo_common advapi32)
 
+# Every case opens the dialog on the real window: four and a half minutes under Wine.
+brevimo_add_test(test_options_form
+    SOURCES settings/TestOptionsForm.cpp fakes/FakeAudioLibrary.h fakes/FakeFileChooser.h fakes/Paths.h
+    LIBS brevimo_app)
+set_tests_properties(test_options_form PROPERTIES TIMEOUT 900)
