@@ -2,13 +2,16 @@
 # CMAKE_CROSSCOMPILING_EMULATOR, scripts/wine-run): units that need no D-Bus, PulseAudio or AT-SPI,
 # and the Windows files themselves. Included from CMakeLists.txt beside this file, for Windows only.
 #
-# Not yet here, each for what it assumes of Linux (under Wine they fail only where named; the ones of
-# files no one may read need fakes/AsNobody.h for Windows): test_countdown, test_sound_resolution (POSIX separators in the expected paths),
-# test_settings_file, test_state_file, test_sound_player (read-only and unreadable files, which bind
-# nobody under Wine run as root), test_duration (the system's long time format names its zone),
-# test_qt_catalogue (Qt's catalogues in the system's folder), test_display_label (the font's ink),
-# test_options_form (a refusal's message box), test_gettext (every case passes; the process does not
-# end under Wine).
+# Not yet here, each for what it assumes of Linux: test_display_label (the font's ink: Windows' font
+# engine inks the small display about a third more than a QLabel beside it, past the tenth the test
+# allows), test_qt_catalogue (Qt's catalogues in the system's folder, which the kit's Qt does not
+# have: the portable folder copies the host's).
+#
+# Where a case needs what only POSIX has, it is compiled for POSIX only, with its reason beside it:
+# files unreadable to their owner and read-only folders (Wine, run as root, lets root do anything,
+# and Windows' read-only attribute keeps nothing out of a folder; fakes/AsNobody.h), a file's mode
+# bits, symbolic links. A file that cannot be read is, on Windows, one that another handle holds
+# without sharing (fakes/Unreadable.h).
 
 brevimo_add_test(test_duration_parser SOURCES control/TestDuration.cpp LIBS brevimo_control)
 brevimo_add_test(test_command_line SOURCES control/TestCommandLine.cpp LIBS brevimo_control)
@@ -18,6 +21,23 @@ brevimo_add_test(test_command_runner
 # Over a real named pipe.
 brevimo_add_test(test_local_channel SOURCES control/TestLocalChannel.cpp LIBS brevimo_channel)
 brevimo_add_test(test_mainform SOURCES app/TestMainForm.cpp fakes/FakeAudioLibrary.h LIBS brevimo_app)
+brevimo_add_test(test_countdown
+    SOURCES countdown/TestCountdownController.cpp fakes/FakeCountdownView.h fakes/FakeCountdownServices.h
+            fakes/Paths.h
+    LIBS brevimo_countdown)
+brevimo_add_test(test_settings_file SOURCES settings/TestSettingsFile.cpp LIBS brevimo_settings)
+brevimo_add_test(test_state_file SOURCES settings/TestStateFile.cpp LIBS brevimo_settings)
+brevimo_add_test(test_sound_resolution SOURCES settings/TestSoundResolution.cpp fakes/Paths.h LIBS brevimo_settings)
+brevimo_add_test(test_gettext SOURCES common/TestGettext.cpp LIBS brevimo_common Qt6::Widgets)
+add_dependencies(test_gettext sample_catalogues)
+target_compile_definitions(test_gettext PRIVATE BREVIMO_TEST_MO_DIR="${sample_mo_dir}")
+# The same durations under a 24-hour and a 12-hour locale, as on Linux.
+brevimo_add_test(test_duration SOURCES common/TestDurationText.cpp LIBS brevimo_common ENV BREVIMO_TEST_CLOCK=24)
+brevimo_add_test_run(test_duration_12h TARGET test_duration LOCALE en_US.UTF-8 ENV BREVIMO_TEST_CLOCK=12)
+# Over the fake audio library: SDL is not loaded.
+brevimo_add_test(test_sound_player
+    SOURCES sound/TestSoundPlayer.cpp fakes/FakeAudioLibrary.h fakes/FakeSoundHost.h fakes/Unreadable.h
+    LIBS brevimo_sound)
 
 # The Windows files.
 brevimo_add_test(test_path_syntax_windows SOURCES settings/TestPathSyntaxWindows.cpp LIBS brevimo_settings)
@@ -32,3 +52,9 @@ target_include_directories(test_tray_text_windows PRIVATE ${PROJECT_SOURCE_DIR})
 brevimo_add_test(test_friendly_name_windows
     SOURCES app/TestFriendlyNameWindows.cpp ${PROJECT_SOURCE_DIR}/app/platform/FriendlyName_win.cpp
     LIBS brevimo_common advapi32)
+
+# Every case opens the dialog on the real window: four and a half minutes under Wine.
+brevimo_add_test(test_options_form
+    SOURCES settings/TestOptionsForm.cpp fakes/FakeAudioLibrary.h fakes/FakeFileChooser.h fakes/Paths.h
+    LIBS brevimo_app)
+set_tests_properties(test_options_form PROPERTIES TIMEOUT 900)

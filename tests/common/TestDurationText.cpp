@@ -21,7 +21,14 @@ private slots:
 
     void timeZoneFieldIsRemoved()
     {
-        QVERIFY(QLocale::system().timeFormat(QLocale::LongFormat).contains(QLatin1Char('t')));
+        const QString system = QLocale::system().timeFormat(QLocale::LongFormat);
+#ifdef Q_OS_WIN
+        // Windows' long time formats name no zone: the system's format stands, its AM/PM marker kept.
+        QVERIFY(!system.contains(QLatin1Char('t')));
+        QCOMPARE(longTimeFormat(), system.simplified());
+#else
+        QVERIFY(system.contains(QLatin1Char('t')));
+#endif
         QVERIFY(!longTimeFormat().contains(QLatin1Char('t')));
         QVERIFY(!longTimeFormat().endsWith(QLatin1Char(' ')));
     }

@@ -4,6 +4,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCountdownServices.h"
 #include "fakes/FakeCountdownView.h"
+#include "fakes/Paths.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
 
@@ -59,7 +60,7 @@ class TestCountdownController : public QObject
 private slots:
     void init()
     {
-        AppPath = QStringLiteral("/opt/brevimo/");
+        AppPath = fullPath(QStringLiteral("/opt/brevimo/"));
         SoundStart = QStringLiteral("start.wav");
         SoundAlarm = QStringLiteral("alarm.wav");
         SoundBack = QStringLiteral("back.wav");
@@ -407,9 +408,9 @@ private slots:
     void playBackSetting_startsBackgroundLoop()
     {
         SoundPlayBG = true;
-        SoundBack = QStringLiteral("/music/rain.ogg");
+        SoundBack = fullPath(QStringLiteral("/music/rain.ogg"));
         choosePreset(2);
-        QCOMPARE(services.plays[0].file, QStringLiteral("/music/back.wav"));
+        QCOMPARE(services.plays[0].file, fullPath(QStringLiteral("/music/back.wav")));
         QVERIFY(services.plays[0].loop);
         QCOMPARE(channels.sound_back, 100u);
         QCOMPARE(channels.sound_start, 0u);
@@ -456,7 +457,7 @@ private slots:
         QVERIFY(c->TaskMode);
         QCOMPARE(c->title(), QStringLiteral("Nap"));
         QCOMPARE(c->length(), 600);
-        QCOMPARE(services.plays.last().file, QStringLiteral("/opt/brevimo/back.wav"));
+        QCOMPARE(services.plays.last().file, app(QStringLiteral("back.wav")));
     }
 
     void pause_holdsTheSecond_resumeGoesOnFromIt()
@@ -595,7 +596,7 @@ private slots:
         }
         QCOMPARE(services.plays.size(), 2);
         const auto& alarm = services.plays.last();
-        QCOMPARE(alarm.file, QStringLiteral("/opt/brevimo/alarm.wav")); // the task's, fallen back
+        QCOMPARE(alarm.file, app(QStringLiteral("alarm.wav"))); // the task's, fallen back
         QVERIFY(alarm.popup); // shown even for a task without a popup: the user must learn of it
         QCOMPARE(alarm.caption, QStringLiteral("Nap"));
         QCOMPARE(alarm.note, note);

@@ -2,6 +2,11 @@
 
 #include <QtGlobal>
 
+// POSIX only. Under Wine the tests run as root, whom Wine's files never refuse, and Windows decides
+// access by lists that Wine does not enforce: there the cases of unreadable and read-only files are
+// compiled out, each with its reason.
+#ifndef Q_OS_WIN
+
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -42,3 +47,5 @@ private:
     static constexpr unsigned kNobody = 65534;
     static inline int s_depth = 0;
 };
+
+#endif // Q_OS_WIN

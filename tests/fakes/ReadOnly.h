@@ -7,6 +7,9 @@
 
 #include <optional>
 
+// POSIX only, as AsNobody is.
+#ifndef Q_OS_WIN
+
 // Makes a folder read-only for the length of a scope, as nobody sees it (see AsNobody), who may still
 // read and pass.
 class ReadOnly
@@ -31,3 +34,5 @@ private:
     QString m_folder;
     std::optional<AsNobody> m_nobody;
 };
+
+#endif // Q_OS_WIN

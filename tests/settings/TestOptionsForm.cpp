@@ -6,6 +6,7 @@
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeFileChooser.h"
 #include "fakes/Files.h"
+#include "fakes/Paths.h"
 #include "fakes/Tasks.h"
 #include "settings/SoundResolution.h"
 #include "settings/SoundSettings.h"
@@ -99,7 +100,7 @@ private slots:
     {
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path() + QStringLiteral("/Sounds"));
-        AppPath = dir.path() + QLatin1Char('/');
+        AppPath = folderPath(dir.path());
         AppName = QStringLiteral("brevimo");
         for (const char* name : {"start.wav", "alarm.wav", "back.wav", "Sounds/bell.mp3"}) {
             QFile f(AppPath + QLatin1String(name));
@@ -432,8 +433,8 @@ private slots:
                                         << "@alarn.wav";
         QTest::addRow("misspelt start") << 0 << "strat.wav"
                                         << "@strat.wav";
-        QTest::addRow("background in a missing folder") << 2 << "/nowhere/back.ogg"
-                                                        << "/nowhere/back.ogg";
+        QTest::addRow("background in a missing folder")
+            << 2 << fullPath(QStringLiteral("/nowhere/back.ogg")) << fullPath(QStringLiteral("/nowhere/back.ogg"));
         QTest::addRow("a folder") << 1 << "Sounds/"
                                   << "@Sounds";
         QTest::addRow("markup in the name, shown as it is") << 1 << "<b>x</b>.wav"
@@ -461,7 +462,7 @@ private slots:
             QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("The sound file \"%1\" does not exist.")
-                                           .arg(missing.replace(QLatin1Char('@'), AppPath)));
+                                           .arg(nativePath(missing.replace(QLatin1Char('@'), AppPath))));
             QCOMPARE(messages[0].icon, Dialogs::Icon::Error);
             QVERIFY(options->isVisible());
             QCOMPARE(options->focusWidget(), box); // there to be put right
@@ -517,7 +518,7 @@ private slots:
         QVERIFY(messages.isEmpty());
         QCOMPARE(SoundAlarm, setting);
         QCOMPARE(DefaultAlarmFile, fallback);
-        QCOMPARE(ResolveAlarmSound(QString()), AppPath + fallback);
+        QCOMPARE(ResolveAlarmSound(QString()), nativePath(AppPath + fallback));
     }
 
     void ok_taskSoundNeedsNoFile_itFallsBackWhenPlayed()
@@ -574,7 +575,8 @@ private slots:
                                         << "@" << elsewhere + "x.wav" << elsewhere + "x.wav";
         QTest::addRow("full path") << elsewhere + "x.mp3" << elsewhere << "@Sounds/bell.mp3"
                                    << "Sounds/bell.mp3";
-        // The program's folder in capitals is another folder on a POSIX file system: kept whole.
+        // The program's folder in capitals is another folder on a POSIX file system: kept whole. On
+        // Windows it is the same folder, and the name below it is stored.
         QTest::addRow("other letter case") << ""
                                            << "@"
                                            << "(upper)"
@@ -595,10 +597,15 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, stored);
         auto app = [](QString s) { return s.replace(QLatin1Char('@'), AppPath); };
-        if (chosen == QLatin1String("(upper)"))
+        if (chosen == QLatin1String("(upper)")) {
             chosen = stored = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
+#ifdef Q_OS_WIN
+            stored = QStringLiteral("SOUNDS/bell.mp3"); // the same folder: Windows ignores letter case
+#endif
+        }
         files.answer = app(chosen);
-        stored = app(stored);
+        // The form stores what the dialog chose in the platform's separators.
+        stored = nativePath(app(stored));
         runDialog(
             [&] {
                 opt<QLineEdit>("edTaskSound")->setText(text);

@@ -230,6 +230,9 @@ private slots:
         QCOMPARE(tasks[3].Sound, QStringLiteral("x\u00A6y"));
     }
 
+    // A read-only program folder binds no one under Wine, where the tests run as root, and Windows'
+    // read-only attribute does not keep new files out of a folder: these three are POSIX's.
+#ifndef Q_OS_WIN
     void location_besideProgram_elseUserConfig()
     {
         const QString config = dir.path() + QStringLiteral("/config");
@@ -304,6 +307,11 @@ private slots:
         QDir(config).removeRecursively();
     }
 
+#endif // Q_OS_WIN
+
+    // POSIX's: Windows keeps no mode bits for a file (Qt reports its read-only attribute only), and a
+    // new file takes its access lists from its folder.
+#ifndef Q_OS_WIN
     void save_keepsPermissions()
     {
         writeIni("[Sound]\n");
@@ -314,6 +322,8 @@ private slots:
                           QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(iniPath()) & mask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+
+#endif // Q_OS_WIN
 
     void comparer_ordersByCaptionIgnoringCase()
     {

@@ -1,5 +1,6 @@
 #include "common/AppPaths.h"
 #include "fakes/AsNobody.h"
+#include "fakes/Paths.h"
 #include "settings/SoundResolution.h"
 
 #include <QDir>
@@ -15,8 +16,8 @@ class TestSoundResolution : public QObject
     Q_OBJECT
 
     QTemporaryDir tmp;
-    QString app;   // AppPath, with its trailing separator
-    QString other; // a folder elsewhere, with its trailing separator
+    QString app;   // AppPath, in the platform's separators and with a trailing one
+    QString other; // a folder elsewhere, in the same form
 
     static void touch(const QString& path)
     {
@@ -27,8 +28,8 @@ class TestSoundResolution : public QObject
 private slots:
     void initTestCase()
     {
-        app = tmp.path() + QStringLiteral("/app/");
-        other = tmp.path() + QStringLiteral("/other/");
+        app = folderPath(tmp.path() + QStringLiteral("/app"));
+        other = folderPath(tmp.path() + QStringLiteral("/other"));
         QDir().mkpath(app + QStringLiteral("sounds"));
         QDir().mkpath(app + QStringLiteral("Sounds.dir"));
         QDir().mkpath(other);
@@ -37,9 +38,11 @@ private slots:
         touch(app + QStringLiteral("sounds/gong.ogg"));
         touch(other + QStringLiteral("bell.mp3"));
         touch(other + QStringLiteral("Träume.ogg"));
+#ifndef Q_OS_WIN // see the links' cases
         QVERIFY(QFile::link(other + QStringLiteral("bell.mp3"), other + QStringLiteral("link-to-bell")));
         QVERIFY(QFile::link(other + QStringLiteral("missing"), other + QStringLiteral("dangling")));
         QVERIFY(QFile::link(app + QStringLiteral("sounds"), other + QStringLiteral("link-to-folder")));
+#endif
     }
     void init()
     {
@@ -52,43 +55,51 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // "@" stands for AppPath, "~" for the other folder
+        // Whether a file was found (for an empty name, the default): it is named as expanded, in the
+        // platform's separators. A fallback is joined to the name's folder as text, in the name's own.
+        QTest::addColumn<bool>("found");
         QTest::addRow("empty: default beside the program") << ""
-                                                           << "@alarm.wav";
+                                                           << "@alarm.wav" << true;
         QTest::addRow("bare name that exists") << "bell.mp3"
-                                               << "@bell.mp3";
+                                               << "@bell.mp3" << true;
         QTest::addRow("bare name missing") << "nothing.mp3"
-                                           << "@alarm.wav";
+                                           << "@alarm.wav" << false;
         QTest::addRow("relative folder below the program") << "sounds/gong.ogg"
-                                                           << "@sounds/gong.ogg";
+                                                           << "@sounds/gong.ogg" << true;
         QTest::addRow("relative folder, missing file") << "sounds/none.ogg"
-                                                       << "@sounds/alarm.wav";
+                                                       << "@sounds/alarm.wav" << false;
         QTest::addRow("dot segments") << "sounds/../bell.mp3"
-                                      << "@bell.mp3";
+                                      << "@bell.mp3" << true;
         QTest::addRow("full path that exists") << "~bell.mp3"
-                                               << "~bell.mp3";
+                                               << "~bell.mp3" << true;
         QTest::addRow("full path, not normalised") << "~./../other/bell.mp3"
-                                                   << "~bell.mp3";
+                                                   << "~bell.mp3" << true;
         QTest::addRow("full path missing: default in that folder") << "~none.mp3"
-                                                                   << "~alarm.wav";
+                                                                   << "~alarm.wav" << false;
         QTest::addRow("folder with trailing separator") << "~"
-                                                        << "~alarm.wav";
+                                                        << "~alarm.wav" << false;
         QTest::addRow("a folder is no file") << "@Sounds.dir"
-                                             << "@alarm.wav";
+                                             << "@alarm.wav" << false;
+        // Links are POSIX's: on Windows QFile::link makes a shortcut, which the file API, and so the
+        // audio library, opens as a file of its own.
+#ifndef Q_OS_WIN
         QTest::addRow("link to a file") << "~link-to-bell"
-                                        << "~link-to-bell";
+                                        << "~link-to-bell" << true;
         QTest::addRow("dangling link") << "~dangling"
-                                       << "~alarm.wav";
+                                       << "~alarm.wav" << false;
         QTest::addRow("link to a folder") << "~link-to-folder"
-                                          << "~alarm.wav";
+                                          << "~alarm.wav" << false;
+#endif
         QTest::addRow("non-ASCII name") << "~Träume.ogg"
-                                        << "~Träume.ogg";
+                                        << "~Träume.ogg" << true;
         QTest::addRow("blanks are kept") << " bell.mp3"
-                                         << "@alarm.wav";
+                                         << "@alarm.wav" << false;
     }
     void resolve()
     {
         QFETCH(QString, name);
         QFETCH(QString, expected);
+        QFETCH(bool, found);
         auto expand = [&](QString s) {
             if (s.startsWith(QLatin1Char('@')))
                 s = app + s.mid(1);
@@ -97,7 +108,7 @@ private slots:
             return s;
         };
         name = expand(name);
-        QCOMPARE(ResolveAlarmSound(name), expand(expected));
+        QCOMPARE(ResolveAlarmSound(name), found ? nativePath(expand(expected)) : expand(expected));
         // The three differ only in their default.
         DefaultStartFile = DefaultBackFile = DefaultAlarmFile;
         QCOMPARE(ResolveStartSound(name), ResolveAlarmSound(name));
@@ -116,9 +127,15 @@ private slots:
                                    << "~bell.mp3";
         QTest::addRow("the program's folder again inside") << "@x@bell.mp3"
                                                            << "x@bell.mp3";
+#ifdef Q_OS_WIN
+        // Windows' file names ignore letter case: C:\BRV\ is the folder C:\brv\.
+        QTest::addRow("the folder in capitals") << "@@APP/bell.mp3"
+                                                << "bell.mp3";
+#else
         // POSIX file names keep their case: /opt/BRV/ is another folder than /opt/brv/.
         QTest::addRow("the folder in capitals") << "@@APP/bell.mp3"
                                                 << "@@APP/bell.mp3";
+#endif
         QTest::addRow("a folder whose name begins like the program's") << "@@app2/bell.mp3"
                                                                        << "@@app2/bell.mp3";
     }
@@ -128,10 +145,10 @@ private slots:
         QFETCH(QString, stored);
         // "@@" is the program's parent folder.
         auto expand = [&](QString s) {
-            s.replace(QStringLiteral("@@"), tmp.path() + QLatin1Char('/'));
+            s.replace(QStringLiteral("@@"), folderPath(tmp.path()));
             s.replace(QLatin1Char('@'), app);
             s.replace(QLatin1Char('~'), other);
-            return s;
+            return nativePath(s);
         };
         QCOMPARE(soundNameForChosenFile(expand(chosen)), expand(stored));
     }
@@ -152,6 +169,9 @@ private slots:
         QCOMPARE(ResolveAlarmSound(QStringLiteral("bell.mp3")), app + QStringLiteral("bell.mp3"));
     }
 
+    // POSIX's: a link's target that its owner may not read. Under Wine the tests run as root, whom no
+    // permission refuses, and a Windows shortcut is a file of its own, not the target's stand-in.
+#ifndef Q_OS_WIN
     void unreadableLinkTarget_isNoFile()
     {
         touch(other + QStringLiteral("secret.wav"));
@@ -165,6 +185,7 @@ private slots:
         // A readable one, to show that it is the permission that decides.
         QCOMPARE(ResolveAlarmSound(other + QStringLiteral("link-to-bell")), other + QStringLiteral("link-to-bell"));
     }
+#endif // Q_OS_WIN
 };
 
 QTEST_GUILESS_MAIN(TestSoundResolution)

@@ -245,6 +245,10 @@ private slots:
         QVERIFY2(*loaded == CountdownRecords{ended}, settings::formatState(*loaded).constData());
     }
 
+    // A read-only program folder binds no one under Wine, where the tests run as root, and Windows'
+    // read-only attribute does not keep new files out of a folder: this one is POSIX's, as is the
+    // read-only folder of the failed save below.
+#ifndef Q_OS_WIN
     void location_besideProgram_elseUserConfig_neverTheSettingsFile()
     {
         const QString ini = dir.path() + QStringLiteral("/brevimo.ini");
@@ -275,6 +279,8 @@ private slots:
         QCOMPARE(filesIn(config() + QStringLiteral("/brevimo")), QStringList{"brevimo.state"});
         QVERIFY(QFile::remove(ini));
     }
+
+#endif // Q_OS_WIN
 
     void brokenFile_isRefused_andLeftAsItIs_data()
     {
@@ -388,8 +394,10 @@ private slots:
     void failedSave_leavesThePreviousStateWhole_data()
     {
         QTest::addColumn<QString>("obstacle");
+#ifndef Q_OS_WIN
         // An installed copy whose state folder has become read-only.
         QTest::addRow("read-only folder") << "read-only";
+#endif
         QTest::addRow("a folder in the file's place") << "folder";
         QTest::addRow("a countdown a load would refuse") << "refused";
     }
@@ -417,9 +425,11 @@ private slots:
         QString error;
         bool saved = true;
         if (obstacle == QStringLiteral("read-only")) {
+#ifndef Q_OS_WIN
             const ReadOnly appFolder(dir.path());
             const ReadOnly stateFolder(folder);
             saved = settings::saveState(records, &error);
+#endif
         } else {
             saved = settings::saveState(records, &error);
         }

@@ -1,8 +1,8 @@
 #include "common/AppPaths.h"
-#include "fakes/AsNobody.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeSoundHost.h"
 #include "fakes/Files.h"
+#include "fakes/Unreadable.h"
 #include "sound/AlarmDialog.h"
 #include "sound/SoundPlayer.h"
 
@@ -258,15 +258,11 @@ private slots:
     {
         QFETCH(bool, unreadable);
         QString file = sound;
-        std::optional<AsNobody> nobody;
+        std::optional<Unreadable> locked;
         if (unreadable) {
             file = dir.path() + QStringLiteral("/locked.wav");
             QVERIFY(writeFile(file, QByteArray(64, '\0')));
-            QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
-            // Others must be able to pass through to the file.
-            QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther |
-                                                          QFileDevice::ExeOther));
-            nobody.emplace();
+            locked.emplace(file);
         }
         SoundPlayer player = makePlayer();
         audio.initWorks = unreadable;
