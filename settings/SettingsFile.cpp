@@ -80,14 +80,6 @@ QString inUserConfig()
 
 } // namespace
 
-QString userConfigFolder()
-{
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/brevimo/");
-}
-
 QString settingsFileName()
 {
     const QString beside = besideProgram();

@@ -23,8 +23,9 @@ QString settingsFileName();
 // user's configuration folder (which may be missing). Creates nothing.
 QString settingsFileToRead();
 
-// The program's folder among the user's configuration: $XDG_CONFIG_HOME/brevimo/, by default
-// ~/.config/brevimo/, with a trailing separator. Creates nothing.
+// The program's folder among the user's configuration, with a trailing separator: on Linux
+// $XDG_CONFIG_HOME/brevimo/, by default ~/.config/brevimo/; on Windows %APPDATA%\brevimo\ (the
+// roaming application data). Creates nothing.
 QString userConfigFolder();
 
 // Whether the current user can create files in folder (tried, not guessed from permission bits).

@@ -230,6 +230,45 @@ private slots:
         QCOMPARE(tasks[3].Sound, QStringLiteral("x\u00A6y"));
     }
 
+    // Where an installed copy keeps the user's files: the platform's folder for them.
+    void userConfigFolder_isThePlatformsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("folder");
+#ifdef Q_OS_WIN
+        const QString roaming = QStringLiteral("C:\\Users\\Ann\\AppData\\Roaming\\brevimo\\");
+        QTest::addRow("APPDATA") << QByteArray("C:\\Users\\Ann\\AppData\\Roaming") << roaming;
+        QTest::addRow("with a trailing separator") << QByteArray("C:\\Users\\Ann\\AppData\\Roaming\\") << roaming;
+        QTest::addRow("forward slashes") << QByteArray("C:/Users/Ann/AppData/Roaming") << roaming;
+        QTest::addRow("unset") << QByteArray()
+                               << QDir::toNativeSeparators(QDir::homePath() +
+                                                           QStringLiteral("/AppData/Roaming/brevimo/"));
+#else
+        QTest::addRow("XDG_CONFIG_HOME") << QByteArray("/home/ann/.cfg") << QStringLiteral("/home/ann/.cfg/brevimo/");
+        QTest::addRow("relative, so not used")
+            << QByteArray("cfg") << QDir::homePath() + QStringLiteral("/.config/brevimo/");
+        QTest::addRow("unset") << QByteArray() << QDir::homePath() + QStringLiteral("/.config/brevimo/");
+#endif
+    }
+    void userConfigFolder_isThePlatformsOwn()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, folder);
+#ifdef Q_OS_WIN
+        const char* name = "APPDATA";
+#else
+        const char* name = "XDG_CONFIG_HOME";
+#endif
+        const QByteArray before = qgetenv(name);
+        if (variable.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, variable);
+        const QString got = settings::userConfigFolder();
+        qputenv(name, before);
+        QCOMPARE(got, folder);
+    }
+
     // A read-only program folder binds no one under Wine, where the tests run as root, and Windows'
     // read-only attribute does not keep new files out of a folder: these three are POSIX's.
 #ifndef Q_OS_WIN
