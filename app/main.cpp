@@ -2,6 +2,7 @@
 #include "app/FirstPaint.h"
 #include "app/Program.h"
 #include "app/WindowActivation.h"
+#include "app/platform/FontConfiguration.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
     // start hands its command over before any window system is touched.
     if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow())
         leaveWith(control::runWithoutWindow(argc, argv, parsed));
+    // Read while the bus answers: a start that hands its command over does not wait for it.
+    startReadingFontConfiguration();
     // The program's one session-bus connection: a first start owns the name on it from here on.
     const control::Claim claim = control::claimName(control::controlBus());
     if (claim == control::Claim::Taken)
