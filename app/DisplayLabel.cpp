@@ -83,19 +83,37 @@ void TDisplayLabel::showText(const QString& text)
         update(changed.adjusted(-1, -1, 1, 1)); // images scaled to a fractional ratio may round up
 }
 
-void TDisplayLabel::setTextOnly(const QString& text)
+template <typename F> void TDisplayLabel::withoutTextControl(F f)
 {
     // A label makes a text control for its text when it can take the focus, and drops it when it
     // cannot; it makes one again when it gets the focus. While a screen reader listens, the control
     // stays: made anew, it would report each new text before it could be kept quiet.
     if (QAccessible::isActive()) {
-        setText(text);
+        f();
         return;
     }
     const Qt::FocusPolicy policy = focusPolicy();
     setFocusPolicy(Qt::NoFocus);
-    setText(text);
+    f();
     setFocusPolicy(policy);
+}
+
+void TDisplayLabel::setTextOnly(const QString& text)
+{
+    withoutTextControl([this, &text] { setText(text); });
+}
+
+bool TDisplayLabel::event(QEvent* event)
+{
+    // A label that takes the focus makes its text control when it is polished, as the window first
+    // shows: a document laid out in the display's face before the window can map, which the first
+    // new text would drop again.
+    if (event->type() == QEvent::Polish) {
+        bool handled = false;
+        withoutTextControl([this, event, &handled] { handled = QLabel::event(event); });
+        return handled;
+    }
+    return QLabel::event(event);
 }
 
 const TDisplayLabel::Glyph& TDisplayLabel::glyph(QHash<quint32, Glyph>& ofFont, const QRawFont& font, quint32 index)

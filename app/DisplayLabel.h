@@ -26,6 +26,7 @@ public:
     void showText(const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -72,6 +73,9 @@ private:
     // changed since the last one.
     const Layout& layout();
     void setTextOnly(const QString& text);
+    // Runs f with the focus policy at NoFocus, so that the label makes no text control, unless a
+    // screen reader listens.
+    template <typename F> void withoutTextControl(F f);
 
     // By face and size, then by glyph index; emptied when the colour or the font changes.
     QHash<QRawFont, QHash<quint32, Glyph>> m_glyphs;

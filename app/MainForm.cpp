@@ -17,10 +17,12 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -54,7 +56,11 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint,
 QIcon TMainForm::imageListIcon(int index)
 {
     static const char* const kImages[] = {"add", "remove", "edit", "save", "clear", "folder"};
-    return QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])));
+    // Read as the PNG it is, which Qt decodes itself: a reader left to find the format asks every
+    // image plugin first, loading each plugin and the libraries it needs before the window shows.
+    QImageReader reader(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 bool TMainForm::trayAvailable()

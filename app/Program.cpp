@@ -25,7 +25,8 @@ Program::Program(IAudioLibrary& audio, Options options)
     : m_audio(audio), m_clock(options.clock ? *options.clock : m_systemClock),
       m_first(std::make_unique<Timer>(1, audio, m_stage, m_hub, m_clock, QuickTaskList)),
       m_taskHost(QuickTaskList, m_first->window, m_first->controller),
-      m_desktop(m_open, QuickTaskList, m_inhibitor, options.tray), channels(m_first->channels)
+      m_desktop(m_open, QuickTaskList, m_inhibitor, options.tray ? *options.tray : TMainForm::trayAvailable()),
+      channels(m_first->channels)
 {
     m_open.push_back(m_first.get());
     QObject::connect(&m_desktop, &DesktopSync::newTimerRequested, &m_hub,

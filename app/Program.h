@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IAudioLibrary;
@@ -35,7 +36,9 @@ class Program
 public:
     struct Options
     {
-        bool tray = TMainForm::trayAvailable();
+        // Whether the tray icon shows with the window; unset, the desktop is asked, which waits for
+        // its answer (main() shows the tray once the window is painted instead).
+        std::optional<bool> tray;
         bool startAudio = true;                 // start audio in the constructor (tests); main() starts it later
         const ICountdownClock* clock = nullptr; // the machine's clocks unless a test gives its own
     };

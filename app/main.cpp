@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/WindowActivation.h"
 #include "app/platform/Console.h"
+#include "app/platform/FontConfiguration.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/QtCatalogue.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
     // start hands its command over before any window system is touched.
     if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow())
         leaveWith(control::runWithoutWindow(argc, argv, parsed));
+    // Read while the instance is claimed: a start that hands its command over does not wait for it.
+    startReadingFontConfiguration();
     // A first start owns the session's instance from here on (on Linux, the name on the program's one
     // session-bus connection).
     const control::Claim claim = control::claimInstance();

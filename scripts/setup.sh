@@ -5,6 +5,8 @@ BREVIMO_PACKAGES=(
     cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-mixer-dev
+    # The font configuration, read at the start beside Qt (Qt's own fonts come from it).
+    libfontconfig-dev
     pulseaudio pulseaudio-utils
     gettext qt6-translations-l10n
     # The faces test_text_fit measures with: DejaVu Sans stands in for Tahoma; Noto CJK for Chinese and Japanese.

@@ -31,6 +31,14 @@ Ink inkOf(QWidget& widget, const QColor& ink)
     return found;
 }
 
+int textControls(QObject& label)
+{
+    int n = 0;
+    for (QObject* child : label.findChildren<QObject*>())
+        n += child->inherits("QWidgetTextControl");
+    return n;
+}
+
 void setUp(QLabel& label, const QString& text, const QColor& colour, int pixelSize)
 {
     label.setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -185,14 +193,31 @@ private slots:
                     window.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    void shown_focusable_withoutATextControlUntilItHasTheFocus()
+    {
+        QWidget window;
+        // First in the focus chain, as the track bar is in the window: it has the focus as it shows.
+        auto* other = new QLabel(QStringLiteral("00:00:05"), &window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        auto* display = new TDisplayLabel(QStringLiteral("00:00:05"), &window);
+        display->setFocusPolicy(Qt::StrongFocus);
+        display->move(0, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(textControls(*other), 1); // what a focusable label makes as it first shows
+        QCOMPARE(textControls(*display), 0);
+        QCOMPARE(display->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(display->text(), QStringLiteral("00:00:05"));
+
+        display->setFocus();
+        QTRY_VERIFY(display->hasFocus());
+        display->showText(QStringLiteral("00:00:04"));
+        QCOMPARE(display->text(), QStringLiteral("00:00:04"));
+        QVERIFY(display->hasFocus());
+    }
+
     void showText_keepsTheFocus_withoutATextControl()
     {
-        auto textControls = [](QObject& o) {
-            int n = 0;
-            for (QObject* child : o.findChildren<QObject*>())
-                n += child->inherits("QWidgetTextControl");
-            return n;
-        };
         QWidget window;
         auto* display = new TDisplayLabel(QStringLiteral("00:00:05"), &window);
         display->setFocusPolicy(Qt::StrongFocus);

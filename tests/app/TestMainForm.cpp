@@ -132,6 +132,12 @@ private slots:
         QCOMPARE(list->currentRow(), -1);
         QVERIFY(!child<QWidget>("pnlQuickTask")->isVisible());
         QVERIFY(!child<QToolButton>("btnTimerClear")->icon().isNull());
+        // The image list's picture, pixel for pixel.
+        const QImage clear =
+            QImage(QStringLiteral(":/images/clear.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(
+            child<QToolButton>("btnTimerClear")->icon().pixmap(clear.size()).toImage().convertToFormat(clear.format()),
+            clear);
         QVERIFY(!child<QToolButton>("btnTimerClear")->accessibleName().isEmpty());
         QVERIFY(messages.isEmpty());
     }

@@ -1,0 +1,3 @@
+#include "app/platform/FontConfiguration.h"
+
+void startReadingFontConfiguration() {}
