@@ -2,10 +2,10 @@
 # CMAKE_CROSSCOMPILING_EMULATOR, scripts/wine-run): units that need no D-Bus, PulseAudio or AT-SPI,
 # and the Windows files themselves. Included from CMakeLists.txt beside this file, for Windows only.
 #
-# Not yet here, each for what it assumes of Linux: test_display_label (the font's ink: Windows' font
-# engine inks the small display about a third more than a QLabel beside it, past the tenth the test
-# allows), test_qt_catalogue (Qt's catalogues in the system's folder, which the kit's Qt does not
-# have: the portable folder copies the host's).
+# Wine passes no QT_ variable on to a Windows program: whatever BrevimoTest.cmake sets, these run on
+# Qt's windows platform, in Wine's fonts through GDI and the native style (windowsvista), as the
+# program does; scripts/wine-run's QT_PLUGIN_PATH is lost too: Qt finds its plugins in the kit, from
+# where its DLLs are.
 #
 # Where a case needs what only POSIX has, it is compiled for POSIX only, with its reason beside it:
 # files unreadable to their owner and read-only folders (Wine, run as root, lets root do anything,
@@ -21,6 +21,7 @@ brevimo_add_test(test_command_runner
 # Over a real named pipe.
 brevimo_add_test(test_local_channel SOURCES control/TestLocalChannel.cpp LIBS brevimo_channel)
 brevimo_add_test(test_mainform SOURCES app/TestMainForm.cpp fakes/FakeAudioLibrary.h LIBS brevimo_app)
+brevimo_add_test(test_display_label SOURCES app/TestDisplayLabel.cpp LIBS brevimo_app)
 brevimo_add_test(test_countdown
     SOURCES countdown/TestCountdownController.cpp fakes/FakeCountdownView.h fakes/FakeCountdownServices.h
             fakes/Paths.h
