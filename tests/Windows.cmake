@@ -33,6 +33,34 @@ brevimo_add_test(test_gettext SOURCES common/TestGettext.cpp LIBS brevimo_common
 add_dependencies(test_gettext sample_catalogues)
 target_compile_definitions(test_gettext PRIVATE BREVIMO_TEST_MO_DIR="${sample_mo_dir}")
 # The same durations under a 24-hour and a 12-hour locale, as on Linux.
+# Qt's catalogues where the portable folder has them: the host's qtbase_<language>.qm (else the two
+# letters') for each of the program's languages in translations/, beside the program and a qt.conf of
+# Prefix=. (scripts/windows, make_portable). Its Plugins line keeps the kit's plugins in reach.
+set(BREVIMO_HOST_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "The host's Qt catalogues")
+set(qt_catalogue_dir ${CMAKE_BINARY_DIR}/tests/qt-catalogue)
+brevimo_add_test(test_qt_catalogue SOURCES common/TestQtCatalogue.cpp LIBS brevimo_common Qt6::Widgets)
+set_target_properties(test_qt_catalogue PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${qt_catalogue_dir})
+file(GENERATE OUTPUT ${qt_catalogue_dir}/qt.conf
+    CONTENT "[Paths]\nPrefix=.\nPlugins=Z:$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..\n")
+set(qt_catalogues)
+foreach(lang IN LISTS BREVIMO_LANGUAGES)
+    string(SUBSTRING ${lang} 0 2 two)
+    foreach(name ${lang} ${two})
+        set(qm ${BREVIMO_HOST_QT_TRANSLATIONS}/qtbase_${name}.qm)
+        if(EXISTS ${qm})
+            add_custom_command(OUTPUT ${qt_catalogue_dir}/translations/qtbase_${name}.qm
+                COMMAND ${CMAKE_COMMAND} -E copy ${qm} ${qt_catalogue_dir}/translations/qtbase_${name}.qm
+                DEPENDS ${qm} VERBATIM)
+            list(APPEND qt_catalogues ${qt_catalogue_dir}/translations/qtbase_${name}.qm)
+            break()
+        endif()
+    endforeach()
+endforeach()
+if(NOT qt_catalogues)
+    message(FATAL_ERROR "No Qt catalogue of the program's languages in ${BREVIMO_HOST_QT_TRANSLATIONS}")
+endif()
+add_custom_target(qt_catalogues_beside_test DEPENDS ${qt_catalogues})
+add_dependencies(test_qt_catalogue qt_catalogues_beside_test)
 brevimo_add_test(test_duration SOURCES common/TestDurationText.cpp LIBS brevimo_common ENV BREVIMO_TEST_CLOCK=24)
 brevimo_add_test_run(test_duration_12h TARGET test_duration LOCALE en_US.UTF-8 ENV BREVIMO_TEST_CLOCK=12)
 # Over the fake audio library: SDL is not loaded.
