@@ -21,7 +21,9 @@ brevimo_add_test(test_command_runner
 # Over a real named pipe.
 brevimo_add_test(test_local_channel SOURCES control/TestLocalChannel.cpp LIBS brevimo_channel)
 brevimo_add_test(test_mainform SOURCES app/TestMainForm.cpp fakes/FakeAudioLibrary.h LIBS brevimo_app)
+# Its cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
 brevimo_add_test(test_display_label SOURCES app/TestDisplayLabel.cpp LIBS brevimo_app)
+set_tests_properties(test_display_label PROPERTIES RUN_SERIAL TRUE)
 brevimo_add_test(test_countdown
     SOURCES countdown/TestCountdownController.cpp fakes/FakeCountdownView.h fakes/FakeCountdownServices.h
             fakes/Paths.h
