@@ -42,6 +42,36 @@ bool needsNoShaper(QChar c)
     }
 }
 
+// The premultiplied image that, drawn over background, gives opaque back: each pixel with the least
+// alpha that reaches its colour from the background's.
+QImage unmixed(const QImage& opaque, const QColor& background)
+{
+    QImage out(opaque.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(opaque.devicePixelRatio());
+    const int behind[3] = {background.red(), background.green(), background.blue()};
+    for (int y = 0; y < opaque.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x) {
+            const int shown[3] = {qRed(from[x]), qGreen(from[x]), qBlue(from[x])};
+            int alpha = 0;
+            for (int i = 0; i < 3; ++i) {
+                const int b = behind[i];
+                const int c = shown[i];
+                if (c < b)
+                    alpha = std::max(alpha, ((b - c) * 255 + b - 1) / b);
+                else if (c > b)
+                    alpha = std::max(alpha, ((c - b) * 255 + 254 - b) / (255 - b));
+            }
+            int premultiplied[3];
+            for (int i = 0; i < 3; ++i)
+                premultiplied[i] = std::clamp(shown[i] - (behind[i] * (255 - alpha) + 127) / 255, 0, alpha);
+            to[x] = qRgba(premultiplied[0], premultiplied[1], premultiplied[2], alpha);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TDisplayLabel::TDisplayLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
@@ -126,16 +156,23 @@ const TDisplayLabel::Glyph& TDisplayLabel::glyph(QHash<quint32, Glyph>& ofFont, 
     // A pixel of room on each side for the antialiased edge.
     const QRect area = font.boundingRect(index).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (area.width() > 2 && area.height() > 2) {
-        drawn.image = QImage(area.size() * m_pixelRatio, QImage::Format_ARGB32_Premultiplied);
-        drawn.image.setDevicePixelRatio(m_pixelRatio);
-        drawn.image.fill(Qt::transparent);
+        // Qt blends a glyph's edges as text (in the screen's gamma on Windows, in ClearType's colours) only
+        // over an opaque background; over a transparent image the same glyph comes out heavier than a
+        // label's. It is drawn over what the label shows behind its text, as a label's text is, and made
+        // transparent again, so that copied over that colour it gives the same pixels.
+        QImage over(area.size() * m_pixelRatio, QImage::Format_RGB32);
+        over.setDevicePixelRatio(m_pixelRatio);
+        over.fill(m_background);
         QGlyphRun one;
         one.setRawFont(font);
         one.setGlyphIndexes({index});
         one.setPositions({QPointF(0, 0)});
-        QPainter painter(&drawn.image);
-        painter.setPen(m_colour);
-        painter.drawGlyphRun(-area.topLeft(), one);
+        {
+            QPainter painter(&over);
+            painter.setPen(m_colour);
+            painter.drawGlyphRun(-area.topLeft(), one);
+        }
+        drawn.image = unmixed(over, m_background);
         drawn.area = area;
     }
     return *ofFont.insert(index, drawn);
@@ -143,10 +180,13 @@ const TDisplayLabel::Glyph& TDisplayLabel::glyph(QHash<quint32, Glyph>& ofFont, 
 
 const TDisplayLabel::Layout& TDisplayLabel::layout()
 {
-    const QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
-    if (colour != m_colour || devicePixelRatioF() != m_pixelRatio) {
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QColor colour = palette().color(group, foregroundRole());
+    const QColor background = palette().color(group, backgroundRole());
+    if (colour != m_colour || background != m_background || devicePixelRatioF() != m_pixelRatio) {
         forgetGlyphs();
         m_colour = colour;
+        m_background = background;
         m_pixelRatio = devicePixelRatioF();
     }
     const QString shown = text();

@@ -13,7 +13,8 @@
 // all of itself at every change of text; this one draws each glyph once into an image, copies the
 // images from then on, and when its text changes by showText() paints again only the glyphs that
 // changed (the last digit or two, most seconds). Text, font, colour (the foreground role), frame and
-// alignment are the label's own, and so is everything else about it.
+// alignment are the label's own, and so is everything else about it. Its glyphs' edges are blended as
+// a label's text is over the colour of the background role, which is what the label shows behind it.
 class TDisplayLabel : public QLabel
 {
     Q_OBJECT
@@ -81,6 +82,7 @@ private:
     QHash<QRawFont, QHash<quint32, Glyph>> m_glyphs;
     std::unordered_map<char16_t, Shaped> m_characters;
     QColor m_colour;
+    QColor m_background; // of the label's background role, over which its glyphs are drawn
     qreal m_pixelRatio = 0;
     Layout m_layout;
     bool m_laidOut = false;

@@ -156,6 +156,15 @@ private slots:
         window.resize(330, 110);
         auto* display = new TDisplayLabel(QString{}, &window);
         setUp(*display, QStringLiteral("00:24:59"), QColor(0, 0, 128), 48);
+        // A label whose palette differs between an active and an inactive window repaints all of itself
+        // whenever the window gains or loses the focus, which another program on the display may take
+        // at any time.
+        QPalette palette = display->palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            palette.setColor(QPalette::Inactive, r, palette.color(QPalette::Active, r));
+        }
+        display->setPalette(palette);
         display->move(10, 10);
         QRegion painted;
         PaintSpy spy(*display, painted);
@@ -185,7 +194,6 @@ private slots:
         }
 
         // A change of colour between two texts repaints all of it, in the new colour.
-        QPalette palette = display->palette();
         palette.setColor(QPalette::WindowText, Qt::red);
         display->setPalette(palette);
         display->showText(QStringLiteral("12:00:01"));

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -13,8 +14,10 @@
 
 #include <memory>
 
-// Qt's own catalogues from the system's translations (qt6-translations-l10n), chosen by the
-// program's language rule, and what they change on screen.
+// Qt's own catalogues where the program's Qt looks for them, chosen by the program's language rule,
+// and what they change on screen. On Linux they are the system's (qt6-translations-l10n); on Windows
+// the portable folder's translations/, which its qt.conf (Prefix=.) points Qt at, holding the
+// catalogues of the program's languages only: the test runs from such a folder.
 class TestQtCatalogue : public QObject
 {
     Q_OBJECT
@@ -34,7 +37,18 @@ class TestQtCatalogue : public QObject
 private slots:
     void cleanup() { installQtCatalogue(QString()); }
 
-    void install_systemCatalogue_translatesQtTexts_data()
+    void folder_isWhereTheProgramsQtKeepsItsCatalogues()
+    {
+#ifdef Q_OS_WIN
+        const QString expected = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
+        const QString expected = QStringLiteral("/usr/share/qt6/translations");
+#endif
+        QCOMPARE(QDir(qtCatalogueFolder()).canonicalPath(), QDir(expected).canonicalPath());
+        QVERIFY(QFileInfo::exists(expected + QStringLiteral("/qtbase_fr.qm")));
+    }
+
+    void install_qtCatalogue_translatesQtTexts_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("file");
@@ -61,7 +75,7 @@ private slots:
                                   << "Cancel"
                                   << "&Undo";
     }
-    void install_systemCatalogue_translatesQtTexts()
+    void install_qtCatalogue_translatesQtTexts()
     {
         QFETCH(QString, language);
         QFETCH(QString, file);
@@ -91,7 +105,12 @@ private slots:
         QVERIFY(!installQtCatalogue(QStringLiteral("fr")).isEmpty());
         QVERIFY(!installQtCatalogue(QStringLiteral("de")).isEmpty());
         QCOMPARE(cancelText(), QStringLiteral("Abbrechen"));
+#ifdef Q_OS_WIN
+        // The portable folder has no English catalogue: Qt's own texts are English.
+        QCOMPARE(installQtCatalogue(QStringLiteral("en_GB")), QString());
+#else
         QVERIFY(installQtCatalogue(QStringLiteral("en_GB")).endsWith(QStringLiteral("qtbase_en.qm")));
+#endif
         QCOMPARE(cancelText(), QStringLiteral("Cancel"));
     }
 };
