@@ -13,12 +13,6 @@ using gnugettext::N_;
 
 namespace control {
 
-void printLine(FILE* stream, const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stream);
-    std::fflush(stream);
-}
-
 void printError(const QString& message)
 {
     printLine(stderr, (AppName.isEmpty() ? QStringLiteral("brevimo") : AppName) + QStringLiteral(": ") + message);

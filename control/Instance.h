@@ -37,7 +37,8 @@ int handOver(const Command& command, const QStringList& arguments);
 
 // Prints one line on standard error, prefixed with the program's name.
 void printError(const QString& message);
-// Prints line and a line break on stream, at once.
+// Prints line and a line break on stream (stdout or stderr), at once: in the locale's encoding, and
+// on a Windows console as the console's own characters, whatever its code page.
 void printLine(FILE* stream, const QString& line);
 
 } // namespace control

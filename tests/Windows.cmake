@@ -4,8 +4,7 @@
 #
 # Wine passes no QT_ variable on to a Windows program: whatever BrevimoTest.cmake sets, these run on
 # Qt's windows platform, in Wine's fonts through GDI and the native style (windowsvista), as the
-# program does; scripts/wine-run's QT_PLUGIN_PATH is lost too: Qt finds its plugins in the kit, from
-# where its DLLs are.
+# program does. Qt finds its plugins in the kit, from where its DLLs are.
 #
 # Where a case needs what only POSIX has, it is compiled for POSIX only, with its reason beside it:
 # files unreadable to their owner and read-only folders (Wine, run as root, lets root do anything,
@@ -74,9 +73,8 @@ brevimo_add_test(test_sound_player
 brevimo_add_test(test_path_syntax_windows SOURCES settings/TestPathSyntaxWindows.cpp LIBS brevimo_settings)
 brevimo_add_test(test_shutdown_windows SOURCES sound/TestShutdownWindows.cpp LIBS brevimo_sound)
 brevimo_add_test(test_library_loader_windows SOURCES sound/TestLibraryLoaderWindows.cpp LIBS brevimo_sound)
-# Wine's own tray, through Qt's Windows plugin: balloons need a real tray.
-brevimo_add_test(test_desktop_windows SOURCES desktop/TestDesktopWindows.cpp LIBS brevimo_desktop
-    ENV QT_QPA_PLATFORM=windows)
+# Balloons need a real tray: Wine's own, through Qt's windows platform.
+brevimo_add_test(test_desktop_windows SOURCES desktop/TestDesktopWindows.cpp LIBS brevimo_desktop)
 brevimo_add_test(test_tray_text_windows
     SOURCES desktop/TestTrayTextWindows.cpp ${PROJECT_SOURCE_DIR}/desktop/TrayText_win.cpp LIBS Qt6::Core)
 target_include_directories(test_tray_text_windows PRIVATE ${PROJECT_SOURCE_DIR})
