@@ -21,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using gnugettext::N_;
-
 namespace {
 
 // Every size is decoded when it is added, the largest taking a few milliseconds.
@@ -70,7 +68,7 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     program.onTimersChanged([&server] { server.timersChanged(); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask && server.findTask(command.task) < 0) {
-        control::printError(control::Problem{N_("No quick task named \"%s\""), command.task}.message());
+        control::printError(control::unknownTaskProblem(command.task).message());
         return 2;
     }
 

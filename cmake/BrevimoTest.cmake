@@ -1,12 +1,13 @@
 # brevimo_add_test(<name> SOURCES <files...> LIBS <targets...> [LOCALE <locale>] [ENV <VAR=value...>])
 #
 # Every test runs offscreen, in the Fusion style, with a fixed locale, so that results do not depend
-# on the machine or the person running them. (Under Wine the QT_ variables do not reach the Windows
-# program: the Windows tests run on Qt's windows platform in the native style; tests/Windows.cmake.) The locale (en_GB.UTF-8 unless LOCALE says otherwise)
+# on the machine or the person running them. The locale (en_GB.UTF-8 unless LOCALE says otherwise)
 # is pinned whole: LANG, from which the program takes its language, and LC_ALL, which outranks every
 # LC_* variable of the caller (LC_TIME decides QLocale's time format, LC_MESSAGES its UI languages).
-# The locale need not be installed: Qt and the program read the names, not the system's tables (Wine does
-# read them: see brevimo_wine_locale).
+# The locale need not be installed: Qt and the program read the names, not the system's tables
+# (Wine does read them: see brevimo_wine_locale). Under Wine the QT_ variables do not reach the
+# Windows program: the Windows tests run on Qt's windows platform in the native style
+# (tests/Windows.cmake).
 #
 # Under the sanitizers, leaks are reported; tests/lsan.supp holds the few leaks of the libraries. Qt is
 # built without frame pointers, so only the slow unwinder sees the Qt frames that the suppressions

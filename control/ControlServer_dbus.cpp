@@ -10,10 +10,7 @@ struct ControlServer::Private
 {
     Private(const TQuickTaskList& tasks, Timers timers, Opener opener)
         : timers(std::move(timers)), root(*first().handle.controller, tasks, first().handle.raise),
-          objects(tasks, [opener = std::move(opener)](const QString& name) {
-              const Timer opened = opener(name);
-              return TimerObjects::Timer{opened.handle.number, opened.handle.controller, opened.handle.raise};
-          })
+          objects(tasks, [opener = std::move(opener)](const QString& name) { return opener(name).handle; })
     {
         // The desktop's application interface is the first window's, on the root object.
         new ApplicationAdaptor(&root, [this](const QString& token) {
@@ -29,9 +26,9 @@ struct ControlServer::Private
     // Every window's own object, and the root on the first window that is open.
     void sync()
     {
-        QList<TimerObjects::Timer> open;
+        QList<TimerHandle> open;
         for (const Timer& t : timers())
-            open << TimerObjects::Timer{t.handle.number, t.handle.controller, t.handle.raise};
+            open << t.handle;
         objects.setTimers(open);
         const Timer f = first();
         root.retarget(*f.handle.controller, f.handle.raise);

@@ -141,7 +141,7 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
                                  "--toggle, --clear, --status or --list"),
                               QString()};
         else if (!task.isEmpty() && (taskIndex = findTask(task)) < 0)
-            problem = Problem{N_("No quick task named \"%s\""), task};
+            problem = unknownTaskProblem(task);
         else if (hasSeconds && !until.isValid() &&
                  (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds)))
             problem = lengthProblem(QString::number(seconds));
@@ -312,10 +312,7 @@ void ControlService::replyRefused(Refusal refusal)
 {
     if (refusal == Refusal::None || !calledFromDBus())
         return;
-    if (refusal == Refusal::NothingPaused)
-        sendErrorReply(kNothingPaused, gnugettext::gettext("Nothing is paused."));
-    else
-        sendErrorReply(kNothingCounting, gnugettext::gettext("Nothing is counting."));
+    sendErrorReply(refusal == Refusal::NothingPaused ? kNothingPaused : kNothingCounting, refusalMessage(refusal));
 }
 
 void ControlService::announce()

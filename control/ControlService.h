@@ -118,12 +118,7 @@ class TimerObjects : public QObject
 {
     Q_OBJECT
 public:
-    struct Timer
-    {
-        int number = 0;
-        CountdownController* controller = nullptr;
-        std::function<void()> raise;
-    };
+    using Timer = TimerHandle;
     // Opens a timer window named name (empty: numbered) and returns it.
     using Opener = std::function<Timer(const QString& name)>;
 

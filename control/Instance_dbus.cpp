@@ -5,20 +5,16 @@
 #include "control/ControlService.h"
 #include "control/SessionBus.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <cstdio>
 #include <optional>
-
-using gnugettext::N_;
 
 namespace control {
 
@@ -149,8 +145,7 @@ std::optional<QString> targetPath(const QDBusConnection& bus, const Command& com
     }
     const QString path = timerPath(command.timer);
     if (!paths.contains(QDBusObjectPath(path))) {
-        printError(
-            gnugettext::format(gnugettext::gettext(N_("No timer %s is open")), {QString::number(command.timer)}));
+        printError(noTimerMessage(command.timer));
         *status = 2;
         return std::nullopt;
     }

@@ -18,15 +18,13 @@ Outcome failure(int status, const QString& message)
 
 Outcome refused(Refusal refusal)
 {
-    switch (refusal) {
-    case Refusal::None:
-        break;
-    case Refusal::NothingPaused:
-        return failure(1, gnugettext::gettext("Nothing is paused."));
-    case Refusal::NothingCounting:
-        return failure(1, gnugettext::gettext("Nothing is counting."));
-    }
-    return {};
+    return refusal == Refusal::None ? Outcome{} : failure(1, refusalMessage(refusal));
+}
+
+// A command refused as bad input; nothing when there is no problem.
+Outcome invalid(const Problem& problem)
+{
+    return problem.isEmpty() ? Outcome{} : failure(2, problem.message());
 }
 
 QString statusLine(const CountdownController& controller)
@@ -57,6 +55,29 @@ Problem lengthProblem(const QString& seconds)
     return Problem{N_("A countdown lasts from 1 second to 99:59:59 (359999 seconds), not %s"), seconds};
 }
 
+Problem unknownTaskProblem(const QString& caption)
+{
+    return Problem{N_("No quick task named \"%s\""), caption};
+}
+
+QString noTimerMessage(int number)
+{
+    return gnugettext::format(gnugettext::gettext(N_("No timer %s is open")), {QString::number(number)});
+}
+
+QString refusalMessage(Refusal refusal)
+{
+    switch (refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::NothingPaused:
+        return gnugettext::gettext("Nothing is paused.");
+    case Refusal::NothingCounting:
+        return gnugettext::gettext("Nothing is counting.");
+    }
+    return {};
+}
+
 int findTask(const TQuickTaskList& tasks, const QString& caption)
 {
     const TComparerTask comparer;
@@ -85,7 +106,7 @@ Problem startTaskOn(const TimerHandle& timer, const TQuickTaskList& tasks, const
 {
     const int index = findTask(tasks, caption);
     if (index < 0 || !timer.controller->startQuickTask(index, options))
-        return Problem{N_("No quick task named \"%s\""), caption};
+        return unknownTaskProblem(caption);
     if (timer.raise)
         timer.raise();
     return {};
@@ -141,23 +162,21 @@ Outcome CommandRunner::run(const Command& command) const
         const auto it = std::find_if(open.cbegin(), open.cend(),
                                      [&command](const TimerHandle& t) { return t.number == command.timer; });
         if (it == open.cend())
-            return failure(2, gnugettext::format(gnugettext::gettext(N_("No timer %s is open")),
-                                                 {QString::number(command.timer)}));
+            return failure(2, noTimerMessage(command.timer));
         target = *it;
     }
     if (command.newTimer) {
         // Everything is checked before the window opens: a bad request opens nothing.
         int taskIndex = -1;
         if (command.action == Action::StartTask && (taskIndex = findTask(m_tasks, command.task)) < 0)
-            return failure(2, Problem{N_("No quick task named \"%s\""), command.task}.message());
+            return invalid(unknownTaskProblem(command.task));
         const QString name = !command.title.isEmpty() ? command.title
                              : taskIndex >= 0         ? m_tasks.at(taskIndex).Caption
                                                       : QString();
         const TimerHandle opened = m_opener(name);
         if (!opened.controller)
             return failure(1, gnugettext::gettext(N_("No Brevimo is running")));
-        const Problem problem = command.action == Action::Show ? Problem{} : applyTo(opened, m_tasks, command);
-        return problem.isEmpty() ? Outcome{} : failure(2, problem.message());
+        return command.action == Action::Show ? Outcome{} : invalid(applyTo(opened, m_tasks, command));
     }
     switch (command.action) {
     case Action::Status:
@@ -174,10 +193,8 @@ Outcome CommandRunner::run(const Command& command) const
         return outcome;
     }
     case Action::Start:
-    case Action::StartTask: {
-        const Problem problem = applyTo(target, m_tasks, command);
-        return problem.isEmpty() ? Outcome{} : failure(2, problem.message());
-    }
+    case Action::StartTask:
+        return invalid(applyTo(target, m_tasks, command));
     case Action::Pause:
         return refused(target.controller->pause());
     case Action::Resume:

@@ -25,6 +25,12 @@ struct TimerHandle
 QString stateName(CountdownState state);
 // A length outside what a command may start.
 Problem lengthProblem(const QString& seconds);
+// A quick task that the saved list does not have.
+Problem unknownTaskProblem(const QString& caption);
+// --timer with a number that no open window has, translated.
+QString noTimerMessage(int number);
+// Why a command changed nothing ("Nothing is counting."), translated; empty for Refusal::None.
+QString refusalMessage(Refusal refusal);
 // The index of the quick task whose caption orders like caption, or -1.
 int findTask(const TQuickTaskList& tasks, const QString& caption);
 
