@@ -1,6 +1,7 @@
 # The tests of the Windows build, run under Wine by scripts/windows (ctest runs each through
-# CMAKE_CROSSCOMPILING_EMULATOR, scripts/wine-run): units that need no D-Bus, PulseAudio or AT-SPI,
-# and the Windows files themselves. Included from CMakeLists.txt beside this file, for Windows only.
+# CMAKE_CROSSCOMPILING_EMULATOR, scripts/wine-run): the units that need no D-Bus, PulseAudio or
+# AT-SPI, declared for both builds in CMakeLists.txt beside this file, what Windows needs said of
+# them, and the Windows files themselves. Included from that file, for Windows only.
 #
 # Wine passes no QT_ variable on to a Windows program: whatever BrevimoTest.cmake sets, these run on
 # Qt's windows platform, in Wine's fonts through GDI and the native style (windowsvista), as the
@@ -12,34 +13,14 @@
 # bits, symbolic links. A file that cannot be read is, on Windows, one that another handle holds
 # without sharing (fakes/Unreadable.h).
 
-brevimo_add_test(test_duration_parser SOURCES control/TestDuration.cpp LIBS brevimo_control)
-brevimo_add_test(test_command_line SOURCES control/TestCommandLine.cpp LIBS brevimo_control)
-brevimo_add_test(test_command_runner
-    SOURCES control/TestCommandRunner.cpp fakes/FakeClock.h fakes/FakeCountdownServices.h fakes/FakeCountdownView.h
-    LIBS brevimo_control)
-# Over a real named pipe.
-brevimo_add_test(test_local_channel SOURCES control/TestLocalChannel.cpp LIBS brevimo_channel)
-brevimo_add_test(test_mainform SOURCES app/TestMainForm.cpp fakes/FakeAudioLibrary.h LIBS brevimo_app)
 # Its cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
-brevimo_add_test(test_display_label SOURCES app/TestDisplayLabel.cpp LIBS brevimo_app)
 set_tests_properties(test_display_label PROPERTIES RUN_SERIAL TRUE)
-brevimo_add_test(test_countdown
-    SOURCES countdown/TestCountdownController.cpp fakes/FakeCountdownView.h fakes/FakeCountdownServices.h
-            fakes/Paths.h
-    LIBS brevimo_countdown)
-brevimo_add_test(test_settings_file SOURCES settings/TestSettingsFile.cpp LIBS brevimo_settings)
-brevimo_add_test(test_state_file SOURCES settings/TestStateFile.cpp LIBS brevimo_settings)
-brevimo_add_test(test_sound_resolution SOURCES settings/TestSoundResolution.cpp fakes/Paths.h LIBS brevimo_settings)
-brevimo_add_test(test_gettext SOURCES common/TestGettext.cpp LIBS brevimo_common Qt6::Widgets)
-add_dependencies(test_gettext sample_catalogues)
-target_compile_definitions(test_gettext PRIVATE BREVIMO_TEST_MO_DIR="${sample_mo_dir}")
-# The same durations under a 24-hour and a 12-hour locale, as on Linux.
+
 # Qt's catalogues where the portable folder has them: the host's qtbase_<language>.qm (else the two
 # letters') for each of the program's languages in translations/, beside the program and a qt.conf of
 # Prefix=. (scripts/windows, make_portable). Its Plugins line keeps the kit's plugins in reach.
 set(BREVIMO_HOST_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "The host's Qt catalogues")
 set(qt_catalogue_dir ${CMAKE_BINARY_DIR}/tests/qt-catalogue)
-brevimo_add_test(test_qt_catalogue SOURCES common/TestQtCatalogue.cpp LIBS brevimo_common Qt6::Widgets)
 set_target_properties(test_qt_catalogue PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${qt_catalogue_dir})
 file(GENERATE OUTPUT ${qt_catalogue_dir}/qt.conf
     CONTENT "[Paths]\nPrefix=.\nPlugins=Z:$<TARGET_FILE_DIR:Qt6::QWindowsIntegrationPlugin>/..\n")
@@ -62,12 +43,6 @@ if(NOT qt_catalogues)
 endif()
 add_custom_target(qt_catalogues_beside_test DEPENDS ${qt_catalogues})
 add_dependencies(test_qt_catalogue qt_catalogues_beside_test)
-brevimo_add_test(test_duration SOURCES common/TestDurationText.cpp LIBS brevimo_common ENV BREVIMO_TEST_CLOCK=24)
-brevimo_add_test_run(test_duration_12h TARGET test_duration LOCALE en_US.UTF-8 ENV BREVIMO_TEST_CLOCK=12)
-# Over the fake audio library: SDL is not loaded.
-brevimo_add_test(test_sound_player
-    SOURCES sound/TestSoundPlayer.cpp fakes/FakeAudioLibrary.h fakes/FakeSoundHost.h fakes/Unreadable.h
-    LIBS brevimo_sound)
 
 # The Windows files.
 brevimo_add_test(test_path_syntax_windows SOURCES settings/TestPathSyntaxWindows.cpp LIBS brevimo_settings)
@@ -83,7 +58,4 @@ brevimo_add_test(test_friendly_name_windows
     LIBS brevimo_common advapi32)
 
 # Every case opens the dialog on the real window: four and a half minutes under Wine.
-brevimo_add_test(test_options_form
-    SOURCES settings/TestOptionsForm.cpp fakes/FakeAudioLibrary.h fakes/FakeFileChooser.h fakes/Paths.h
-    LIBS brevimo_app)
 set_tests_properties(test_options_form PROPERTIES TIMEOUT 900)
