@@ -1,15 +1,21 @@
 #include "app/AlarmHost.h"
 
+#include "app/AlarmDialog.h"
 #include "app/Dialogs.h"
 #include "common/Gettext.h"
+#include "countdown/Countdown.h"
 #include "desktop/Notifier.h"
-#include "sound/AlarmDialog.h"
 
 #include <QWidget>
 
 #include <cstdlib>
 
-AlarmHost::AlarmHost(QWidget& window, TNotifier& notifier) : m_window(window), m_notifier(notifier) {}
+AlarmHost::AlarmHost(QWidget& window, Countdown& countdown, TNotifier& notifier, std::function<QString()> caption,
+                     QObject* parent)
+    : QObject(parent), m_window(window), m_countdown(countdown), m_notifier(notifier), m_caption(std::move(caption))
+{
+    connect(&m_countdown, &Countdown::alarmShowingChanged, this, &AlarmHost::alarmChanged);
+}
 
 AlarmHost::~AlarmHost()
 {
@@ -35,18 +41,33 @@ void AlarmHost::showVersionErrorAndQuit(const QString& text)
     Dialogs::showMessage(nullptr, {QString(), text, Dialogs::Icon::Error}, [] { std::exit(0); });
 }
 
-void AlarmHost::openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed)
+void AlarmHost::alarmChanged()
 {
-    auto* dialog = new TAlarmDialog(&m_window, content, sinceMs);
+    if (m_countdown.alarmShowing())
+        open();
+    else
+        close();
+}
+
+void AlarmHost::open()
+{
+    if (m_dialog)
+        return;
+    const CountdownAlarm alarm = m_countdown.alarm();
+    QString content = alarmContentText(alarm.caption);
+    if (!alarm.note.isEmpty())
+        content += QLatin1Char('\n') + alarm.note;
+    const qint64 since = alarm.due.isValid() ? qMax<qint64>(0, alarm.due.msecsTo(m_countdown.wallNow())) : 0;
+    auto* dialog = new TAlarmDialog(&m_window, content, since, m_caption ? m_caption() : QString());
     m_dialog = dialog;
     dialog->placeOver(&m_window);
-    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, closed = std::move(closed)] {
+    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog] {
         if (m_dialog == dialog) {
             m_dialog = nullptr;
             m_notifier.withdraw();
         }
         dialog->deleteLater();
-        closed();
+        m_countdown.acknowledgeAlarm();
     });
     // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
     // dialog is open.
@@ -60,8 +81,10 @@ void AlarmHost::openAlarmDialog(const QString& content, qint64 sinceMs, std::fun
     dialog->open();
 }
 
-void AlarmHost::closeAlarmDialog()
+void AlarmHost::close()
 {
     if (m_dialog)
         m_dialog->accept();
+    else
+        m_notifier.withdraw();
 }

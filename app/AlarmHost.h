@@ -2,23 +2,30 @@
 
 #include "sound/SoundHost.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
 
+class Countdown;
 class QDialog;
 class QWidget;
 class TAlarmDialog;
 class TNotifier;
 
-// Where the sound player shows things: its message boxes and the alarm dialog over the main window,
-// with a desktop notification beside the dialog for a window that is buried or hidden in the tray.
-// Nothing here waits for the user: every box and the dialog are opened and answered through their
-// signals.
-class AlarmHost : public ISoundHost
+// Where one timer's alarm shows, for as long as its countdown says it does: the alarm dialog over the
+// timer's window, with a desktop notification beside it for a window that is buried or hidden in the
+// tray. Answering the dialog acknowledges the alarm; an alarm that ends otherwise (a clear, a command)
+// closes the dialog and withdraws the notification. Also the boxes in which the timer's sound player
+// reports what goes wrong. Nothing here waits for the user: the boxes and the dialog are opened and
+// answered through their signals.
+class AlarmHost : public QObject, public ISoundHost
 {
+    Q_OBJECT
 public:
-    AlarmHost(QWidget& window, TNotifier& notifier);
+    // caption gives the timer's window title without the time left, which the dialog takes.
+    AlarmHost(QWidget& window, Countdown& countdown, TNotifier& notifier, std::function<QString()> caption,
+              QObject* parent = nullptr);
     ~AlarmHost() override;
 
     // Answers the alarm dialog in tests: called with the dialog instead of showing it, as soon as it
@@ -29,12 +36,16 @@ public:
 
     void showAudioError(const QString& text) override;
     void showVersionErrorAndQuit(const QString& text) override;
-    void openAlarmDialog(const QString& content, qint64 sinceMs, std::function<void()> closed) override;
-    void closeAlarmDialog() override;
 
 private:
+    void alarmChanged();
+    void open();
+    void close();
+
     QWidget& m_window;
+    Countdown& m_countdown;
     TNotifier& m_notifier;
+    std::function<QString()> m_caption;
     std::function<void(QDialog&)> m_runner;
     QPointer<TAlarmDialog> m_dialog;
     bool m_quitting = false; // the wrong-library box is open: the program ends when it is dismissed

@@ -1,13 +1,13 @@
 #include "app/DesktopSync.h"
 
 #include "app/MainForm.h"
-#include "app/Timer.h"
+#include "app/TimerWindow.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
-#include "common/QuickTask.h"
-#include "countdown/CountdownController.h"
+#include "countdown/TimerList.h"
 #include "desktop/IdleInhibitor.h"
 #include "desktop/TrayIcon.h"
+#include "settings/Settings.h"
 
 namespace {
 
@@ -27,19 +27,29 @@ TTrayIcon::Actions::Pause pauseOf(CountdownState state)
 
 } // namespace
 
-DesktopSync::DesktopSync(const std::vector<Timer*>& timers, const TQuickTaskList& tasks, TIdleInhibitor& inhibitor,
+DesktopSync::DesktopSync(TimerList& timers, const Settings& settings, TIdleInhibitor& inhibitor, WindowOf windowOf,
                          bool withTray, QObject* parent)
-    : QObject(parent), m_timers(timers), m_tasks(tasks), m_inhibitor(inhibitor)
+    : QObject(parent), m_timers(timers), m_settings(settings), m_inhibitor(inhibitor), m_windowOf(std::move(windowOf))
 {
+    for (Timer* timer : m_timers.timers())
+        follow(timer);
+    connect(&m_timers, &TimerList::timerAdded, this, [this](Timer* timer) {
+        follow(timer);
+        sync();
+    });
+    connect(&m_timers, &TimerList::timerRemoved, this, &DesktopSync::sync);
     if (withTray)
         makeTray();
 }
 
 DesktopSync::~DesktopSync() = default;
 
-void DesktopSync::follow(CountdownController& controller)
+void DesktopSync::follow(Timer* timer)
 {
-    connect(&controller, &CountdownController::changed, this, &DesktopSync::sync);
+    const Countdown* c = &timer->countdown();
+    for (auto changed : {&Countdown::stateChanged, &Countdown::secondsLeftChanged, &Countdown::lengthChanged,
+                         &Countdown::titleChanged})
+        connect(c, changed, this, &DesktopSync::sync);
 }
 
 void DesktopSync::showTray()
@@ -50,105 +60,93 @@ void DesktopSync::showTray()
     sync();
 }
 
-Timer* DesktopSync::first() const
-{
-    return m_timers.empty() ? nullptr : m_timers.front();
-}
-
 void DesktopSync::makeTray()
 {
-    // The window's own entries act on the first window, as they did when there was one.
-    const auto run = [this](const std::function<void(CountdownController&)>& f) {
-        if (Timer* t = first())
-            TMainForm::runHandler([&f, t] { f(t->controller); });
+    // The menu's own entries act on the first timer.
+    const auto run = [this](const std::function<void(Countdown&)>& f) {
+        if (Timer* t = m_timers.first())
+            TMainForm::runHandler([&f, t] { f(t->countdown()); });
+    };
+    const auto firstWindow = [this]() -> TMainForm* {
+        Timer* t = m_timers.first();
+        TimerWindow* w = t ? m_windowOf(*t) : nullptr;
+        return w ? &w->window : nullptr;
     };
     TTrayIcon::Actions actions;
-    actions.toggleWindow = [this] {
-        Timer* t = first();
-        if (!t)
+    actions.toggleWindow = [firstWindow] {
+        TMainForm* window = firstWindow();
+        if (!window)
             return;
-        if (t->window.isVisible() && !t->window.isMinimized())
-            t->window.hide();
+        if (window->isVisible() && !window->isMinimized())
+            window->hide();
         else
-            t->window.raiseWindow();
+            window->raiseWindow();
     };
-    actions.windowShown = [this] {
-        const Timer* t = first();
-        return t && t->window.isVisible() && !t->window.isMinimized();
+    actions.windowShown = [firstWindow] {
+        const TMainForm* window = firstWindow();
+        return window && window->isVisible() && !window->isMinimized();
     };
-    actions.startQuickTimer = [run](int i) { run([i](CountdownController& c) { c.startQuickTimer(i); }); };
-    actions.startQuickTask = [run](int i) { run([i](CountdownController& c) { c.startQuickTask(i); }); };
-    actions.quickTasks = [&tasks = m_tasks] {
+    actions.startQuickTimer = [run](int i) { run([i](Countdown& c) { c.startPreset(i); }); };
+    actions.startQuickTask = [run](int i) { run([i](Countdown& c) { c.startTask(i); }); };
+    actions.quickTasks = [this] {
         QStringList captions;
-        for (const TQuickTaskInfo& task : tasks)
+        for (const TQuickTaskInfo& task : m_settings.tasks())
             captions << task.Caption;
         return captions;
     };
-    actions.clear = [run] { run([](CountdownController& c) { c.clear(); }); };
+    actions.clear = [run] { run([](Countdown& c) { c.clear(); }); };
     actions.pauseState = [this] {
-        const Timer* t = first();
-        return pauseOf(t ? t->controller.state() : CountdownState::Idle);
+        const Timer* t = m_timers.first();
+        return pauseOf(t ? t->countdown().state() : CountdownState::Idle);
     };
-    actions.togglePause = [run] { run([](CountdownController& c) { c.togglePause(); }); };
+    actions.togglePause = [run] { run([](Countdown& c) { c.togglePause(); }); };
     actions.newTimer = [this] { emit newTimerRequested(); };
     actions.timers = [this] {
-        QList<TTrayIcon::Actions::Timer> timers;
-        for (const Timer* t : m_timers) {
-            TTrayIcon::Actions::Timer entry;
-            entry.text = t->view.name();
-            const CountdownState state = t->controller.state();
+        QList<TTrayIcon::Actions::Entry> entries;
+        for (const Timer* t : m_timers.timers()) {
+            TTrayIcon::Actions::Entry entry;
+            const TimerWindow* w = m_windowOf(*t);
+            entry.text = w ? w->presenter.name() : QString();
+            const CountdownState state = t->countdown().state();
             if (state != CountdownState::Idle)
                 entry.text += QStringLiteral(": ") + gnugettext::format(gnugettext::gettext("%s left"),
-                                                                        {durationText(t->controller.secondsLeft())});
+                                                                        {durationText(t->countdown().secondsLeft())});
             entry.pause = pauseOf(state);
-            timers << entry;
+            entries << entry;
         }
-        return timers;
+        return entries;
     };
     actions.timerCommand = [this](int index, TTrayIcon::Actions::TimerCommand command) {
-        if (index < 0 || index >= int(m_timers.size()))
+        if (index < 0 || index >= m_timers.size())
             return; // closed since the menu opened
-        Timer* t = m_timers[std::size_t(index)];
+        Timer* t = m_timers.timers()[index];
         switch (command) {
         case TTrayIcon::Actions::TimerCommand::TogglePause:
-            TMainForm::runHandler([t] { t->controller.togglePause(); });
+            TMainForm::runHandler([t] { t->countdown().togglePause(); });
             break;
         case TTrayIcon::Actions::TimerCommand::Clear:
-            TMainForm::runHandler([t] { t->controller.clear(); });
+            TMainForm::runHandler([t] { t->countdown().clear(); });
             break;
         case TTrayIcon::Actions::TimerCommand::Show:
-            t->window.raiseWindow();
+            if (TimerWindow* w = m_windowOf(*t))
+                w->window.raiseWindow();
             break;
         }
     };
     m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
 }
 
-Timer* DesktopSync::shownTimer() const
-{
-    Timer* soonest = nullptr;
-    Timer* held = nullptr;
-    for (Timer* t : m_timers) {
-        const CountdownState state = t->controller.state();
-        if (state == CountdownState::Counting && (!soonest || t->controller.msLeft() < soonest->controller.msLeft()))
-            soonest = t;
-        else if (state == CountdownState::Paused && !held)
-            held = t;
-    }
-    return soonest ? soonest : held;
-}
-
 void DesktopSync::sync()
 {
     bool counting = false;
-    for (const Timer* t : m_timers)
-        counting = counting || t->controller.state() == CountdownState::Counting;
+    for (const Timer* t : m_timers.timers())
+        counting = counting || t->countdown().state() == CountdownState::Counting;
     // A held countdown cannot expire: the machine may sleep meanwhile.
     m_inhibitor.setHeld(counting);
     if (!m_tray)
         return;
-    if (const Timer* shown = shownTimer())
-        m_tray->update(shown->controller.secondsLeft(), shown->controller.length(), shown->controller.title());
+    if (const Timer* shown = m_timers.soonest())
+        m_tray->update(shown->countdown().secondsLeft(), shown->countdown().length(), shown->countdown().title());
     else
         m_tray->update(-1, 0, QString());
 }

@@ -1,33 +1,32 @@
 #pragma once
 
-#include "common/QuickTask.h"
-
 #include <QObject>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
-class CountdownController;
+class Settings;
 class TIdleInhibitor;
 class TTrayIcon;
 class Timer;
+class TimerList;
+class TimerWindow;
 
 // The desktop follows the timers: the idle inhibitor is held while any counts, and the one tray icon
-// (where the desktop has a tray) shows the timer due soonest; the tray's menu is a client of the
-// controllers' commands.
+// (where the desktop has a tray) shows the timer due soonest; the tray's menu gives the countdowns'
+// commands and shows or hides their windows.
 class DesktopSync : public QObject
 {
     Q_OBJECT
 public:
-    // timers: the open timers, first window first, as their owner keeps them. withTray: the tray
-    // icon is made at once, whether or not the desktop shows it (tests); otherwise showTray() makes
-    // it later.
-    DesktopSync(const std::vector<Timer*>& timers, const TQuickTaskList& tasks, TIdleInhibitor& inhibitor,
+    // The window of an open timer.
+    using WindowOf = std::function<TimerWindow*(const Timer& timer)>;
+
+    // withTray: the tray icon is made at once, whether or not the desktop shows it (tests); otherwise
+    // showTray() makes it later.
+    DesktopSync(TimerList& timers, const Settings& settings, TIdleInhibitor& inhibitor, WindowOf windowOf,
                 bool withTray, QObject* parent = nullptr);
     ~DesktopSync() override;
-
-    // Follows this controller's changes from now on.
-    void follow(CountdownController& controller);
 
     // Makes the tray icon where the desktop has a tray; without one nothing happens and nothing is
     // said: the window keeps its task-bar entry when minimised. Finding out takes the desktop a
@@ -36,20 +35,18 @@ public:
     TTrayIcon* trayIcon() const { return m_tray.get(); }
     // Follows the timers' state now.
     void sync();
-    // The timer the tray shows: the one counting that is due soonest, else the first one held; null
-    // when none runs.
-    Timer* shownTimer() const;
 
 signals:
     // "New Timer" in the tray's menu.
     void newTimerRequested();
 
 private:
+    void follow(Timer* timer);
     void makeTray();
-    Timer* first() const;
 
-    const std::vector<Timer*>& m_timers;
-    const TQuickTaskList& m_tasks;
+    TimerList& m_timers;
+    const Settings& m_settings;
     TIdleInhibitor& m_inhibitor;
+    WindowOf m_windowOf;
     std::unique_ptr<TTrayIcon> m_tray;
 };

@@ -2,15 +2,16 @@
 
 #include "app/Application.h"
 #include "app/DisplayLabel.h"
+#include "app/MainFormPresenter.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "app/WindowActivation.h"
 #include "app/platform/FriendlyName.h"
-#include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "common/widgets/Accessible.h"
 #include "common/widgets/Placement.h"
-#include "countdown/CountdownController.h"
+#include "countdown/Countdown.h"
+#include "countdown/Presets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,9 +36,6 @@
 namespace {
 
 using gnugettext::N_;
-
-const QString kQuickTimerItems[] = {N_("15 Sec"), N_("30 Sec"), N_("01 Min"), N_("05 Min"), N_("10 Min"),
-                                    N_("15 Min"), N_("30 Min"), N_("45 Min"), N_("60 Min"), N_("90 Min")};
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint, int image)
 {
@@ -71,8 +69,8 @@ bool TMainForm::trayAvailable()
 QStringList TMainForm::quickTimerTexts()
 {
     QStringList texts;
-    for (const QString& item : kQuickTimerItems)
-        texts << gnugettext::gettext(item);
+    for (const Preset& preset : kPresets)
+        texts << gnugettext::gettext(preset.label);
     return texts;
 }
 
@@ -107,7 +105,7 @@ void TMainForm::buildControls()
     trackTimer->setAccessibleName(N_("Countdown minutes"));
     trackTimer->setAccessibleDescription(
         N_("Length of the countdown in minutes; it starts when the thumb is released"));
-    trackTimer->setRange(0, CountdownController::kTrackMax);
+    trackTimer->setRange(0, Countdown::kTrackMax);
     trackTimer->setValue(0);
     trackTimer->setSingleStep(2);
     trackTimer->setPageStep(10);
@@ -120,8 +118,8 @@ void TMainForm::buildControls()
     auto* items = new QVBoxLayout(grpQuickTimer);
     items->setContentsMargins(6, 4, 2, 4);
     items->setSpacing(0);
-    for (int i = 0; i < 10; ++i) {
-        auto* item = new QRadioButton(kQuickTimerItems[i], grpQuickTimer);
+    for (int i = 0; i < int(kPresets.size()); ++i) {
+        auto* item = new QRadioButton(QString::fromUtf8(kPresets[std::size_t(i)].label), grpQuickTimer);
         item->setObjectName(QStringLiteral("grpQuickTimerItem%1").arg(i));
         grpQuickTimerItems->addButton(item, i);
         items->addWidget(item);
@@ -213,7 +211,6 @@ void TMainForm::buildControls()
 
 void TMainForm::FormCreate()
 {
-    gnugettext::textdomain(AppName);
     // The program's own catalogue decides the direction: Qt's, which is there for more languages,
     // would mirror a window whose texts all stay English. Set for the whole application, so that
     // every window and dialog made from now on follows it.
@@ -237,25 +234,25 @@ void TMainForm::runHandler(const std::function<void()>& f)
     }
 }
 
-void TMainForm::attach(CountdownController& controller)
+void TMainForm::attach(MainFormPresenter& presenter)
 {
-    m_controller = &controller;
-    auto& c = controller;
-    connect(trackTimer, &TTrackBarEx::changed, this, handler([&c] { c.trackTimerChange(Sender::TrackTimer); }));
-    connect(trackTimer, &TTrackBarEx::keyDown, this, handler([&c] { c.trackTimerKeyDown(); }));
-    connect(trackTimer, &TTrackBarEx::keyUp, this, handler([&c] { c.trackTimerKeyUp(); }));
-    connect(trackTimer, &TTrackBarEx::mouseDown, this, handler([&c] { c.trackTimerMouseDown(); }));
-    connect(trackTimer, &TTrackBarEx::mouseUp, this, handler([&c] { c.trackTimerMouseUp(); }));
+    m_presenter = &presenter;
+    auto& p = presenter;
+    connect(trackTimer, &TTrackBarEx::changed, this, handler([&p] { p.trackTimerChange(Sender::TrackTimer); }));
+    connect(trackTimer, &TTrackBarEx::keyDown, this, handler([&p] { p.trackTimerKeyDown(); }));
+    connect(trackTimer, &TTrackBarEx::keyUp, this, handler([&p] { p.trackTimerKeyUp(); }));
+    connect(trackTimer, &TTrackBarEx::mouseDown, this, handler([&p] { p.trackTimerMouseDown(); }));
+    connect(trackTimer, &TTrackBarEx::mouseUp, this, handler([&p] { p.trackTimerMouseUp(); }));
     // Only a change of selection is a click: choosing the selected preset again does nothing.
-    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [&c](int, bool checked) {
+    connect(grpQuickTimerItems, &QButtonGroup::idToggled, this, [&p](int, bool checked) {
         if (checked)
-            runHandler([&c] { c.grpQuickTimerClick(Sender::QuickTimer); });
+            runHandler([&p] { p.grpQuickTimerClick(Sender::QuickTimer); });
     });
-    connect(btnTimerClear, &QToolButton::clicked, this, handler([&c] { c.btnTimerClearClick(Sender::TimerClear); }));
+    connect(btnTimerClear, &QToolButton::clicked, this, handler([&p] { p.btnTimerClearClick(Sender::TimerClear); }));
     connect(chkAlarmRepeat, &QCheckBox::toggled, this,
-            [&c](bool checked) { runHandler([&c, checked] { c.chkAlarmRepeatClick(checked); }); });
+            [&p](bool checked) { runHandler([&p, checked] { p.chkAlarmRepeatClick(checked); }); });
     connect(chkAlarmShutdown, &QCheckBox::toggled, this,
-            [&c](bool checked) { runHandler([&c, checked] { c.chkAlarmShutdownClick(checked); }); });
+            [&p](bool checked) { runHandler([&p, checked] { p.chkAlarmShutdownClick(checked); }); });
     connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
 }
 
@@ -267,7 +264,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (lstQuickTask && watched == lstQuickTask->viewport())
         return lstQuickTaskMouseEvent(event);
-    if (!m_controller)
+    if (!m_presenter)
         return false;
     if (watched == pnlView) {
         const bool space = event->type() == QEvent::KeyPress &&
@@ -276,8 +273,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         const bool click =
             event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (space || click) {
-            CountdownController& c = *m_controller;
-            runHandler([&c] { c.togglePause(); });
+            MainFormPresenter& p = *m_presenter;
+            runHandler([&p] { p.pnlViewClick(); });
             return space;
         }
         return false;
@@ -298,8 +295,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             if (selectedTaskRow() < 0 || selectedTaskRow() == before)
                 return true;
         }
-        CountdownController& c = *m_controller;
-        runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
+        MainFormPresenter& p = *m_presenter;
+        runHandler([&p] { p.lstQuickTaskClick(Sender::QuickTask); });
         return true;
     }
     return false;
@@ -330,11 +327,11 @@ bool TMainForm::lstQuickTaskMouseEvent(QEvent* event)
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int pressed = std::exchange(m_pressedTaskRow, -1);
-        if (mouse->button() != Qt::LeftButton || pressed < 0 || rowAt(mouse) != pressed || !m_controller)
+        if (mouse->button() != Qt::LeftButton || pressed < 0 || rowAt(mouse) != pressed || !m_presenter)
             return true;
         selectTaskRow(pressed);
-        CountdownController& c = *m_controller;
-        runHandler([&c] { c.lstQuickTaskClick(Sender::QuickTask); });
+        MainFormPresenter& p = *m_presenter;
+        runHandler([&p] { p.lstQuickTaskClick(Sender::QuickTask); });
         return true;
     }
     default:

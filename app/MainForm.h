@@ -2,12 +2,11 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
-class CountdownController;
+class MainFormPresenter;
 class QButtonGroup;
 class QCheckBox;
 class QDialog;
@@ -21,13 +20,12 @@ class TStatusBarEx;
 class TTrackBarEx;
 
 // The main window: the clock and countdown display, the track bar, the quick timers and quick tasks,
-// the two check boxes and the status bar. Its handlers forward the controls' events to the countdown
-// controller; what the controller shows goes through MainFormView, which owns the tick.
+// the two check boxes and the status bar. The controls' events go to the handlers of its presenter
+// (MainFormPresenter), which also shows the countdown on them.
 class TMainForm : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kTickMs = 1000;
     static constexpr int kDisplayPointSize = 56;
 
     explicit TMainForm(QWidget* parent = nullptr);
@@ -43,9 +41,9 @@ public:
     // The window's creation, after its controls are built: translation, the caption, the display's
     // face. The countdown and the settings are set up by whoever owns the window.
     void FormCreate();
-    // Connects the controls' events to the controller's handlers. An error that a handler raises is
+    // Connects the controls' events to the presenter's handlers. An error that a handler raises is
     // reported here and goes no further.
-    void attach(CountdownController& controller);
+    void attach(MainFormPresenter& presenter);
 
     // The quick-task list box holds these items, none selected; no click is raised.
     void setTaskListItems(const QStringList& captions);
@@ -59,9 +57,6 @@ public:
 
     // Shows the window if hidden or minimised and brings it to the front (see bringForward()).
     void raiseWindow();
-    // The program's tick, which drives this window among others.
-    QTimer& tickTimer() { return *m_tickTimer; }
-    void setTickTimer(QTimer* timer) { m_tickTimer = timer; }
     // Asked before the window closes; false keeps it open (the owner may close it again later).
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
     bool isClosed() const { return m_closed; }
@@ -83,7 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class MainFormView;
+    friend class MainFormPresenter;
 
     void buildControls();
     // The quick-task list's mouse events, which only a completed left click on a row gets through.
@@ -107,10 +102,9 @@ private:
     QListWidget* lstQuickTask = nullptr;
     QWidget* pnlQuickTask = nullptr;
     TStatusBarEx* statusbar = nullptr;
-    QTimer* m_tickTimer = nullptr;
     QFont m_displayFont;
 
-    CountdownController* m_controller = nullptr;
+    MainFormPresenter* m_presenter = nullptr;
     std::function<void()> m_optionsRunner;
     std::function<bool()> m_closeGuard;
     bool m_closed = false;

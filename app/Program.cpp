@@ -2,17 +2,13 @@
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
-#include "common/AppPaths.h"
 #include "common/Gettext.h"
-#include "settings/StateFile.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
+#include <set>
 
 namespace {
 
@@ -22,21 +18,26 @@ constexpr int kCascade = 28;
 } // namespace
 
 Program::Program(IAudioLibrary& audio, Options options)
-    : m_audio(audio), m_clock(options.clock ? *options.clock : m_systemClock),
-      m_first(std::make_unique<Timer>(1, audio, m_stage, m_hub, m_clock, QuickTaskList)),
-      m_taskHost(QuickTaskList, m_first->window, m_first->controller),
-      m_desktop(m_open, QuickTaskList, m_inhibitor, options.tray ? *options.tray : TMainForm::trayAvailable()),
-      channels(m_first->channels)
+    : m_audio(audio), m_clock(options.clock ? *options.clock : m_systemClock), m_settings(options.paths),
+      m_ticker(m_clock), m_timers(m_ticker, m_clock, m_settings)
 {
-    m_open.push_back(m_first.get());
-    QObject::connect(&m_desktop, &DesktopSync::newTimerRequested, &m_hub,
+    QObject::connect(&m_timers, &TimerList::timerAdded, &m_timers, [this](Timer* timer) { openWindow(*timer); });
+    m_first = m_windows.at(&m_timers.open()).get();
+    m_options.setHome(&m_first->window);
+    m_desktop = std::make_unique<DesktopSync>(
+        m_timers, m_settings, m_inhibitor, [this](const Timer& t) { return windowOf(t); },
+        options.tray ? *options.tray : TMainForm::trayAvailable());
+    QObject::connect(m_desktop.get(), &DesktopSync::newTimerRequested, &m_timers,
                      [this] { TMainForm::runHandler([this] { newTimer(); }); });
-    m_placeSaver.setSingleShot(true);
-    m_placeSaver.setInterval(500);
-    QObject::connect(&m_placeSaver, &QTimer::timeout, &m_hub, [this] { saveState(); });
-    wire(*m_first);
+    m_state = std::make_unique<StateKeeper>(m_settings.paths(), m_timers, [this](const Timer& t) -> std::optional<QPoint> {
+        const TimerWindow* w = windowOf(t);
+        return w ? std::optional<QPoint>(w->window.pos()) : std::nullopt;
+    });
     try {
-        create(options);
+        if (options.startAudio)
+            startAudio();
+        m_settings.LoadINI();
+        m_desktop->sync();
     } catch (const std::exception& error) {
         // The window is still created and shown; only the later steps of its creation are skipped.
         reportError(error);
@@ -46,138 +47,118 @@ Program::Program(IAudioLibrary& audio, Options options)
 Program::~Program()
 {
     FormDestroy();
+    // The windows go before their timers.
+    m_windows.clear();
+    m_firstWindowClosed.reset();
 }
 
-void Program::wire(Timer& timer)
+void Program::openWindow(Timer& timer)
 {
-    timer.window.setOptionsRunner([this, &timer] { m_taskHost.openOptions(timer.window); });
-    timer.window.setCloseGuard([this, &timer] { return mayClose(timer); });
-    QObject::connect(&timer.window, &TMainForm::closing, &timer.window, [this, &timer] { closed(timer); });
-    QObject::connect(&timer.window, &TMainForm::newTimerRequested, &timer.window,
+    const bool first = !m_first;
+    const TMainForm* last = nullptr;
+    for (const Timer* t : m_timers.timers())
+        if (const TimerWindow* w = windowOf(*t))
+            last = &w->window;
+    auto& made = m_windows[&timer];
+    made = std::make_unique<TimerWindow>(timer, m_audio, m_stage, m_settings);
+    TimerWindow& w = *made;
+    w.window.setOptionsRunner([this, &w] { m_options.openOptions(w.window); });
+    w.window.setCloseGuard([this, &w] { return mayClose(w); });
+    QObject::connect(&w.window, &TMainForm::closing, &w.window, [this, &w] { closed(w); });
+    QObject::connect(&w.window, &TMainForm::newTimerRequested, &w.window,
                      [this] { TMainForm::runHandler([this] { newTimer(); }); });
-    m_desktop.follow(timer.controller);
-    QObject::connect(&timer.controller, &CountdownController::changed, &timer.window, [this] { audioMayBeDue(); });
-    QObject::connect(&timer.window, &TMainForm::moved, &timer.window, [this] {
-        if (m_keepingState && m_open.size() > 1)
-            m_placeSaver.start();
+    QObject::connect(&w.window, &TMainForm::moved, &w.window, [this] {
+        if (m_state)
+            m_state->placesChanged();
     });
-    if (m_keepingState)
-        QObject::connect(&timer.controller, &CountdownController::recordsChanged, &timer.window,
-                         [this] { saveState(); });
-}
-
-void Program::create(const Options& options)
-{
-    m_first->window.FormCreate();
-    if (options.startAudio)
-        startAudio();
-    m_first->controller.reset();
-    m_taskHost.loadSettings();
-    m_first->controller.CountdownIdle = true;
-    m_first->controller.timerTimer(Sender::MainForm);
-    m_desktop.sync();
-}
-
-Timer& Program::newTimer(const QString& name, int number)
-{
-    if (number < 1 || timer(number)) {
-        number = 1;
-        while (timer(number))
-            ++number;
-    }
-    const TMainForm* last = m_open.empty() ? nullptr : &m_open.back()->window;
-    m_others.push_back(std::make_unique<Timer>(number, m_audio, m_stage, m_hub, m_clock, QuickTaskList));
-    Timer& t = *m_others.back();
-    t.name = name;
-    wire(t);
-    TMainForm::runHandler([this, &t, &name, number] {
-        t.window.FormCreate();
-        t.view.setName(name.isEmpty()
-                           ? QStringLiteral("%1 (%2)").arg(QGuiApplication::applicationDisplayName()).arg(number)
-                           : name);
-        t.controller.reset();
-        m_taskHost.addWindow(t.window, t.controller);
-        t.controller.CountdownIdle = true;
-        t.controller.timerTimer(Sender::MainForm);
+    for (auto changed : {&Countdown::stateChanged, &Countdown::alarmShowingChanged})
+        QObject::connect(&timer.countdown(), changed, &w.window, [this] { audioMayBeDue(); });
+    TMainForm::runHandler([&w, &timer, first] {
+        w.window.FormCreate();
+        // The first window is the program's; the others are named after their number or what they
+        // were opened with.
+        if (!first)
+            w.presenter.setName(timer.name().isEmpty() ? QStringLiteral("%1 (%2)")
+                                                             .arg(QGuiApplication::applicationDisplayName())
+                                                             .arg(timer.number())
+                                                       : timer.name());
+        w.presenter.refresh();
     });
+    if (first)
+        return; // main() shows it, once everything is ready
     if (last) {
         QPoint at = last->pos() + QPoint(kCascade, kCascade);
         // A cascade that would leave the screen starts again at its corner.
         if (const QScreen* screen = last->screen()) {
             const QRect area = screen->availableGeometry();
-            if (!area.contains(QRect(at, t.window.frameGeometry().size())))
+            if (!area.contains(QRect(at, w.window.frameGeometry().size())))
                 at = area.topLeft();
         }
-        t.window.move(at);
+        w.window.move(at);
     }
-    m_open.push_back(&t);
-    t.window.show();
-    m_desktop.sync();
-    if (m_keepingState)
-        saveState();
-    timersChanged();
-    return t;
+    w.window.show();
 }
 
-Timer* Program::timer(int number) const
+TimerWindow& Program::newTimer(const QString& name, int number)
 {
-    for (Timer* t : m_open)
-        if (t->number() == number)
-            return t;
-    return nullptr;
+    return *windowOf(m_timers.open(name, number));
 }
 
-bool Program::mayClose(Timer& timer)
+TimerWindow* Program::windowOf(const Timer& timer) const
 {
-    // The last window ends the program, as it always has: its countdown waits in the state file.
-    if (m_open.size() <= 1 || timer.closeConfirmed || timer.controller.state() == CountdownState::Idle)
+    const auto it = m_windows.find(&timer);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+bool Program::mayClose(TimerWindow& w)
+{
+    // The last window ends the program: its countdown waits in the state file.
+    if (m_timers.size() <= 1 || w.closeConfirmed || w.timer.countdown().state() == CountdownState::Idle)
         return true;
-    QPointer<TMainForm> window(&timer.window);
-    Dialogs::askQuestion(&timer.window,
+    QPointer<TMainForm> window(&w.window);
+    Dialogs::askQuestion(&w.window,
                          {QString(), gnugettext::gettext("This timer's countdown is running. Close it anyway?")},
-                         [&timer, window](bool yes) {
+                         [&w, window](bool yes) {
                              if (!yes || !window)
                                  return;
-                             timer.closeConfirmed = true;
+                             w.closeConfirmed = true;
                              // Not from inside the close that asked.
                              QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
                          });
     return false;
 }
 
-void Program::closed(Timer& timer)
+void Program::closed(TimerWindow& w)
 {
-    const auto it = std::find(m_open.begin(), m_open.end(), &timer);
-    if (it == m_open.end())
+    Timer& timer = w.timer;
+    if (!m_timers.find(timer.number()) || m_timers.find(timer.number()) != &timer)
         return;
-    if (m_open.size() == 1) {
+    if (m_timers.size() == 1) {
         FormDestroy();
         return;
     }
-    m_open.erase(it);
-    m_taskHost.removeWindow(timer.window);
+    m_options.windowClosing(w.window);
     // Its countdown, sounds and alarm end with it.
-    TMainForm::runHandler([&timer] { timer.controller.clear(); });
-    timer.player.StopSound();
-    m_desktop.sync();
-    if (m_keepingState)
-        saveState();
-    timersChanged();
-    if (&timer == m_first.get())
-        return; // the first stays, closed, for whoever holds it
-    // It is deleted once its window has finished closing.
+    TMainForm::runHandler([&timer] { timer.countdown().clear(); });
+    w.player.StopSound();
+    timer.countdown().setServices(nullptr);
+    auto window = std::move(m_windows.at(&timer));
+    m_windows.erase(&timer);
+    std::unique_ptr<Timer> gone = m_timers.remove(timer);
+    if (&w == m_first) {
+        // Timer 1's window stays, closed, for whoever holds it.
+        m_firstWindowClosed = std::move(window);
+        m_firstClosed = std::move(gone);
+        return;
+    }
+    // Deleted once its window has finished closing, the window before its timer.
     QMetaObject::invokeMethod(
-        &m_hub,
-        [this, &timer] {
-            std::erase_if(m_others, [&timer](const std::unique_ptr<Timer>& t) { return t.get() == &timer; });
+        &m_timers,
+        [window = std::shared_ptr<TimerWindow>(std::move(window)), gone = std::shared_ptr<Timer>(std::move(gone))]() mutable {
+            window.reset();
+            gone.reset();
         },
         Qt::QueuedConnection);
-}
-
-void Program::timersChanged()
-{
-    for (const auto& f : m_timersChanged)
-        f();
 }
 
 void Program::startAudio()
@@ -196,8 +177,8 @@ void Program::audioMayBeDue()
 {
     if (!m_audioWanted || m_audioStarted)
         return;
-    for (const Timer* timer : m_open) {
-        if (timer->controller.state() != CountdownState::Idle || timer->controller.alarmShowing()) {
+    for (const Timer* timer : m_timers.timers()) {
+        if (timer->countdown().state() != CountdownState::Idle || timer->countdown().alarmShowing()) {
             startAudio();
             return;
         }
@@ -206,70 +187,27 @@ void Program::audioMayBeDue()
 
 void Program::restoreState()
 {
-    QString problem;
-    const std::optional<CountdownRecords> records = settings::loadState(&problem);
-    if (!records)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(AppName.isEmpty() ? QStringLiteral("brevimo") : AppName),
-                     qPrintable(problem));
-    else
-        TMainForm::runHandler([this, &records] {
-            // Each window again, with its number, name and place, and its countdown.
-            std::map<int, CountdownRecords> byTimer;
-            for (const CountdownRecord& r : *records)
-                byTimer[r.timer] << r;
-            for (const auto& [number, own] : byTimer) {
-                const CountdownRecord& r = own.constFirst();
-                Timer& t = number == 1 ? *m_first : newTimer(r.window, number);
-                if (number != 1 && r.placed)
-                    t.window.move(r.x, r.y);
-                TMainForm::runHandler([&t, &own] { t.controller.restore(own); });
-            }
-        });
+    const state::SavedTimers saved = m_state->load();
+    TMainForm::runHandler([this, &saved] {
+        // Each window again, with its number, name and place, and its countdown; a number the file
+        // names twice is taken up once.
+        std::set<int> restored;
+        for (const state::SavedTimer& s : saved) {
+            if (!restored.insert(s.number).second)
+                continue;
+            Timer* open = m_timers.find(s.number);
+            TimerWindow& w = open ? *windowOf(*open) : newTimer(s.name, s.number);
+            if (!open && s.placed)
+                w.window.move(s.x, s.y);
+            TMainForm::runHandler([&w, &s] { w.timer.countdown().restore(s.countdown); });
+        }
+    });
     keepState();
 }
 
 void Program::keepState()
 {
-    if (m_keepingState)
-        return;
-    m_keepingState = true;
-    for (Timer* t : m_open)
-        QObject::connect(&t->controller, &CountdownController::recordsChanged, &t->window, [this] { saveState(); });
-    saveState();
-}
-
-void Program::saveState()
-{
-    QString error;
-    if (!settings::saveState(records(), &error))
-        std::fprintf(stderr, "%s: %s\n", qPrintable(AppName.isEmpty() ? QStringLiteral("brevimo") : AppName),
-                     qPrintable(error));
-}
-
-CountdownRecords Program::records() const
-{
-    CountdownRecords all;
-    for (const Timer* t : m_open) {
-        CountdownRecords own = t->controller.records();
-        // An idle first window is what a start without a state shows: it needs no record.
-        if (own.isEmpty() && t->number() != 1) {
-            CountdownRecord idle;
-            idle.state = CountdownRecord::State::Idle;
-            own << idle;
-        }
-        for (CountdownRecord& r : own) {
-            r.timer = t->number();
-            r.window = t->name;
-            // The first window's place is the desktop's, as it always was.
-            if (t->number() != 1) {
-                r.placed = true;
-                r.x = t->window.x();
-                r.y = t->window.y();
-            }
-        }
-        all << own;
-    }
-    return all;
+    m_state->keep();
 }
 
 void Program::FormDestroy()
@@ -277,11 +215,11 @@ void Program::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    m_hub.stop();
+    m_ticker.stop();
     m_inhibitor.setHeld(false);
-    for (Timer* t : m_open) {
-        t->player.StopSystemSound();
-        t->player.StopSound();
+    for (auto& [timer, w] : m_windows) {
+        w->player.StopSystemSound();
+        w->player.StopSound();
     }
     m_first->player.StopSystemSound();
     m_first->player.StopSound();

@@ -1,51 +1,51 @@
 #pragma once
 
-#include "app/AlarmHost.h"
 #include "app/DesktopSync.h"
-#include "app/MainForm.h"
-#include "app/MainFormView.h"
-#include "app/SystemClock.h"
-#include "app/SystemServices.h"
-#include "app/TaskListHost.h"
-#include "app/TickHub.h"
-#include "app/Timer.h"
-#include "common/Channels.h"
-#include "common/QuickTask.h"
-#include "countdown/CountdownController.h"
+#include "app/OptionsDialogHost.h"
+#include "app/TimerWindow.h"
+#include "common/AppPaths.h"
+#include "countdown/Ticker.h"
+#include "countdown/TimerList.h"
 #include "desktop/IdleInhibitor.h"
-#include "desktop/Notifier.h"
-#include "sound/SoundPlayer.h"
+#include "settings/Settings.h"
 #include "sound/SoundStage.h"
+#include "state/StateKeeper.h"
+#include "system/SystemClock.h"
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class IAudioLibrary;
 
-// One running Brevimo: its timers (the first window and any opened later) and the pieces they share,
-// wired together. main() makes one; tests make one per case. The first window's creation steps run
-// in the constructor, in the program's order: translation and caption, the countdown reset, the
-// settings, one tick to show the clock. Audio is started by startAudio(), or by startAudioWhenNeeded(),
-// which main() calls once the window shows.
+// One running Brevimo: the settings, the one tick, the list of timers, and a window for each open
+// timer, opened and closed in answer to the list; and what they share (the sound stage, the idle
+// inhibitor, the tray, the options dialog, the state file). main() makes one; tests make one per case.
 //
-// The accessors without a timer (window(), controller()...) are the first window's.
+// The constructor opens timer 1 and its window, in the program's order: translation and caption,
+// the settings, the clock on the display. Audio is started by startAudio(), or by
+// startAudioWhenNeeded(), which main() calls once the window shows.
+//
+// The accessors without a timer (window(), countdown()...) are timer 1's as it was opened at the
+// start: its window stays, closed, until the program ends.
 class Program
 {
 public:
     struct Options
     {
+        // Where the program lives: the settings file, the state file and the sounds are found there.
+        AppPaths paths;
         // Whether the tray icon shows with the window; unset, the desktop is asked, which waits for
         // its answer (main() shows the tray once the window is painted instead).
         std::optional<bool> tray;
-        bool startAudio = true;                 // start audio in the constructor (tests); main() starts it later
-        const ICountdownClock* clock = nullptr; // the machine's clocks unless a test gives its own
+        bool startAudio = true;        // start audio in the constructor (tests); main() starts it later
+        const Clock* clock = nullptr;  // the machine's clocks unless a test gives its own
     };
 
-    explicit Program(IAudioLibrary& audio) : Program(audio, Options()) {}
     Program(IAudioLibrary& audio, Options options);
     ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     // Opens audio output; reports what fails over the window.
     void startAudio();
@@ -54,76 +54,65 @@ public:
     // of an idle window's memory, so a window that never counts never loads them; a countdown that
     // starts has at least a second before its alarm, so the alarm never waits for them.
     void startAudioWhenNeeded();
-    // Takes up the countdown that the state file holds (a start without a command); a broken file is
-    // reported on stderr and left alone. From then on every change of state is written to it.
+    // Takes up the timers that the state file holds (a start without a command). From then on every
+    // change of state is written to it.
     void restoreState();
-    // Writes every change of state to the state file from now on, without reading it (a start with a
-    // command, whose countdown replaces what was there).
+    // Writes every change of state to the state file from now on, without taking up what it holds (a
+    // start with a command, whose countdown replaces what was there).
     void keepState();
 
-    // Opens and shows another timer window, cascaded from the last one. name stands in its title;
-    // empty, it is numbered: "Brevimo (2)". number, when free, is its number (a restart's).
-    Timer& newTimer(const QString& name = QString(), int number = 0);
-    // The open timers, first window first.
-    const std::vector<Timer*>& timers() const { return m_open; }
-    // The open timer of that number, or null.
-    Timer* timer(int number) const;
-    // Runs whenever a timer opens or closes.
-    void onTimersChanged(std::function<void()> f) { m_timersChanged.push_back(std::move(f)); }
+    // Opens another timer and its window, shown and cascaded from the last one. name stands in its
+    // title; empty, it is numbered: "Brevimo (2)". number, when free, is its number (a restart's).
+    TimerWindow& newTimer(const QString& name = QString(), int number = 0);
+    // The window of an open timer; null for one that is not open.
+    TimerWindow* windowOf(const Timer& timer) const;
 
-    Timer& firstTimer() { return *m_first; }
+    TimerList& timers() { return m_timers; }
+    Settings& settings() { return m_settings; }
+    Ticker& ticker() { return m_ticker; }
+    TimerWindow& firstTimer() { return *m_first; }
     TMainForm& window() { return m_first->window; }
-    CountdownController& controller() { return m_first->controller; }
+    Countdown& countdown() { return m_first->timer.countdown(); }
+    MainFormPresenter& presenter() { return m_first->presenter; }
     SoundPlayer& player() { return m_first->player; }
-    TaskListHost& tasks() { return m_taskHost; }
     AlarmHost& alarmHost() { return m_first->alarmHost; }
-    SystemServices& services() { return m_first->services; }
-    MainFormView& view() { return m_first->view; }
+    TimerServices& services() { return m_first->services; }
     TNotifier& notifier() { return m_first->notifier; }
+    OptionsDialogHost& options() { return m_options; }
     TIdleInhibitor& idleInhibitor() { return m_inhibitor; }
-    TTrayIcon* trayIcon() const { return m_desktop.trayIcon(); }
-    DesktopSync& desktop() { return m_desktop; }
-    TickHub& tick() { return m_hub; }
-
-    // The quick tasks, in the order of the list box.
-    TQuickTaskList QuickTaskList;
+    TTrayIcon* trayIcon() const { return m_desktop->trayIcon(); }
+    DesktopSync& desktop() { return *m_desktop; }
+    StateKeeper& state() { return *m_state; }
 
 private:
-    void create(const Options& options);
-    // Connects a timer to what the program shares.
-    void wire(Timer& timer);
+    // The window of a timer that has just opened.
+    void openWindow(Timer& timer);
     // A window asks to close: false while it counts and the user is asked first.
-    bool mayClose(Timer& timer);
+    bool mayClose(TimerWindow& window);
     // A window has closed: its timer ends; with the last one, the program.
-    void closed(Timer& timer);
-    // The window is closing or the program ends: sounds stop, nothing is saved.
+    void closed(TimerWindow& window);
+    // The program ends: sounds stop, nothing is saved.
     void FormDestroy();
-    void saveState();
-    // Every timer's records, as the state file holds them.
-    CountdownRecords records() const;
-    void timersChanged();
     // Starts audio if it is wanted and a timer counts or shows an alarm.
     void audioMayBeDue();
 
     IAudioLibrary& m_audio;
     SystemClock m_systemClock;
-    const ICountdownClock& m_clock;
-    TickHub m_hub;
+    const Clock& m_clock;
+    Settings m_settings;
+    Ticker m_ticker;
     SoundStage m_stage;
     TIdleInhibitor m_inhibitor;
-    std::vector<Timer*> m_open;
-    std::unique_ptr<Timer> m_first;
-    std::vector<std::unique_ptr<Timer>> m_others;
-    TaskListHost m_taskHost;
-    DesktopSync m_desktop;
-    std::vector<std::function<void()>> m_timersChanged;
-    QTimer m_placeSaver; // a window's new place is saved once it has stopped moving
+    TimerList m_timers;
+    OptionsDialogHost m_options;
+    std::map<const Timer*, std::unique_ptr<TimerWindow>> m_windows; // of the open timers
+    // Timer 1 as opened at the start, and its window, which stay when it closes.
+    TimerWindow* m_first = nullptr;
+    std::unique_ptr<Timer> m_firstClosed;
+    std::unique_ptr<TimerWindow> m_firstWindowClosed;
+    std::unique_ptr<DesktopSync> m_desktop;
+    std::unique_ptr<StateKeeper> m_state;
     bool m_destroyed = false;
-    bool m_keepingState = false;
     bool m_audioWanted = false; // startAudioWhenNeeded() was called
     bool m_audioStarted = false;
-
-public:
-    // The first window's channels.
-    TChannels& channels;
 };

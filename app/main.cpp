@@ -9,6 +9,7 @@
 #include "common/QtCatalogue.h"
 #include "control/ControlServer.h"
 #include "control/Instance.h"
+#include "control/TimerCommands.h"
 #include "settings/options/FileChooser.h"
 #include "settings/options/OptionsForm.h"
 #include "sound/SdlAudio.h"
@@ -38,8 +39,9 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
 {
     TApplication app(argc, argv);
     const auto closeControl = qScopeGuard(control::closeControl);
-    initAppPaths(QCoreApplication::applicationFilePath());
-    gnugettext::textdomain(AppName);
+    const AppPaths paths = AppPaths::forExecutable(QCoreApplication::applicationFilePath());
+    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+    gnugettext::textdomain(paths.AppName);
     installQtCatalogue(gnugettext::language());
 
     QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
@@ -48,26 +50,19 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     SdlAudio audio;
     // The tray waits for the window as audio does: asking the desktop whether it has one takes time.
     Program::Options options;
+    options.paths = paths;
     options.tray = false;
     options.startAudio = false;
     Program program(audio, options);
-    // What outside clients and later starts reach: every open window, the first one first.
-    const auto handle = [](Timer& t) {
-        const control::TimerHandle timer{t.number(), &t.controller, [&t] { t.window.raiseWindow(); }};
-        return control::ControlServer::Timer{timer, [&t](const QString& token) { bringForward(t.window, token); }};
-    };
-    control::ControlServer server(
-        program.QuickTaskList,
-        [&program, handle] {
-            QList<control::ControlServer::Timer> timers;
-            for (Timer* t : program.timers())
-                timers << handle(*t);
-            return timers;
-        },
-        [&program, handle](const QString& name) { return handle(program.newTimer(name)); });
-    program.onTimersChanged([&server] { server.timersChanged(); });
+    // What outside clients and later starts reach: the list of timers, and each one's window.
+    control::ControlServer server(program.timers(), program.settings(),
+                                  [&program](Timer& timer, const QString& token) {
+                                      if (TimerWindow* w = program.windowOf(timer))
+                                          bringForward(w->window, token);
+                                  });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
-    if (command.action == control::Command::Action::StartTask && server.findTask(command.task) < 0) {
+    if (command.action == control::Command::Action::StartTask &&
+        control::findTask(program.settings().tasks(), command.task) < 0) {
         control::printError(control::unknownTaskProblem(command.task).message());
         return 2;
     }
@@ -81,8 +76,8 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     // countdown, before its opening sound.
     afterFirstPaint(program.window(), [&program, &server, &files, &OptionsForm, command, claim] {
         // Nothing can open the options dialog before the window shows: it is made then.
-        OptionsForm = std::make_unique<TOptionsForm>(program.tasks(), files, &program.window());
-        program.tasks().setOptionsForm(OptionsForm.get());
+        OptionsForm = std::make_unique<TOptionsForm>(program.options(), program.settings(), files, &program.window());
+        program.options().setOptionsForm(OptionsForm.get());
         setWindowIcon();
         if (claim == control::Claim::Owned)
             server.serve();

@@ -18,8 +18,6 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
-#include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
 #include "sound/SdlAudio.h"
 
 #include <QDialog>
@@ -39,6 +37,8 @@
 #include <ctime>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -128,22 +128,48 @@ private:
     std::atomic<qint64> m_heardAtNs{-1};
 };
 
-// The countdown's clocks, standing still until the run moves them: the window's own ticks change
-// nothing in between.
-class StillClock : public ICountdownClock
+// The countdown's clocks, standing still until the run moves them, and its wake-ups, which fire
+// only when the run says: the expiry's tick comes at the moment the run measures from.
+class StillClock : public Clock
 {
 public:
     qint64 steady = 1000000;
     qint64 steadyMs() const override { return steady; }
     QDateTime wallNow() const override { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)).addMSecs(steady); }
+    std::unique_ptr<ClockTimer> makeTimer(std::function<void()> fired) const override
+    {
+        auto timer = std::make_unique<Held>(std::move(fired));
+        m_timers.push_back(timer.get());
+        return timer;
+    }
+    // Every wake-up that is set fires now.
+    void fireAll()
+    {
+        for (Held* t : m_timers)
+            if (std::exchange(t->active, false))
+                t->fired();
+    }
+
+private:
+    struct Held : ClockTimer
+    {
+        explicit Held(std::function<void()> f) : fired(std::move(f)) {}
+        void start(int) override { active = true; }
+        void stop() override { active = false; }
+        bool isActive() const override { return active; }
+        std::function<void()> fired;
+        bool active = false;
+    };
+    mutable std::vector<Held*> m_timers; // the program's one ticker makes one, for its whole life
 };
 
 // Milliseconds from the expiry tick until the alarm is heard at the monitor.
-double latencyRun(MonitorWatch& watch)
+double latencyRun(MonitorWatch& watch, const AppPaths& paths)
 {
     SdlAudio audio;
     StillClock clock;
     Program::Options settings;
+    settings.paths = paths;
     settings.clock = &clock;
     Program program(audio, settings);
     TMainForm& form = program.window();
@@ -161,12 +187,12 @@ double latencyRun(MonitorWatch& watch)
             latencyMs = (watch.heardAtNs() - expiryNs) / 1e6;
     });
     // A one-second countdown whose second then passes: the next tick is its expiry.
-    program.controller().start(1);
+    program.countdown().start(1);
     QTest::qWait(1000); // its start sound has ended
     clock.steady += 1000;
     watch.arm();
     expiryNs = monotonicNs();
-    program.controller().timerTimer(Sender::Timer);
+    clock.fireAll();
     return latencyMs;
 }
 
@@ -189,10 +215,12 @@ int main(int argc, char** argv)
     const int amount = argc > 2 ? std::atoi(argv[2]) : (mode == "latency" ? 9 : 60);
     TApplication app(argc, argv);
     QTemporaryDir dir;
-    AppPath = dir.path() + QLatin1Char('/');
-    AppName = QStringLiteral("brevimo");
+    const AppPaths paths = AppPaths::inFolder(dir.path());
+    // Without a start sound in the folder the countdowns of the cost runs count silently, as after
+    // their opening sound has ended.
     for (const char* name : {"start.wav", "alarm.wav", "back.wav"})
-        QFile::copy(binDir() + QLatin1Char('/') + QLatin1String(name), AppPath + QLatin1String(name));
+        if (mode == "latency" || qstrcmp(name, "start.wav") != 0)
+            QFile::copy(binDir() + QLatin1Char('/') + QLatin1String(name), paths.AppPath + QLatin1String(name));
     Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { std::fprintf(stderr, "%s\n", qPrintable(m.text)); });
 
     if (mode == "latency") {
@@ -203,7 +231,7 @@ int main(int argc, char** argv)
         }
         QList<double> runs;
         for (int i = 0; i < amount; ++i)
-            runs << latencyRun(watch);
+            runs << latencyRun(watch, paths);
         std::sort(runs.begin(), runs.end());
         if (runs.first() < 0) {
             std::fprintf(stderr, "an alarm was not heard within 2 s\n");
@@ -215,12 +243,11 @@ int main(int argc, char** argv)
     }
 
     SdlAudio audio;
-    Program program(audio);
+    Program::Options options;
+    options.paths = paths;
+    Program program(audio, options);
     TMainForm& form = program.window();
     form.show();
-    // No start sound: the countdown runs silently, as after the opening sound has ended.
-    SoundStart = QStringLiteral("none.wav");
-    DefaultStartFile = QStringLiteral("none.wav");
     const int count = mode == "timers" ? (argc > 3 ? std::atoi(argv[3]) : 20) : 1;
     if (mode == "counting" || mode == "timers")
         form.findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem9"))->click();
@@ -229,7 +256,7 @@ int main(int argc, char** argv)
         QTest::qWait(1000);
         const long before = residentKiB();
         for (int i = 1; i < count; ++i) {
-            Timer& timer = program.newTimer();
+            TimerWindow& timer = program.newTimer();
             // Each window starts its own quick timer, a few milliseconds after the one before.
             const QString item = QStringLiteral("grpQuickTimerItem%1").arg(5 + i % 5);
             timer.window.findChild<QRadioButton*>(item)->click();

@@ -23,11 +23,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     QTemporaryDir dir;
-    AppPath = dir.path() + QLatin1Char('/');
-    AppName = QStringLiteral("brevimo");
     Dialogs::setAnswererForTesting([](const Dialogs::Message&) {});
     SdlAudio audio;
-    Program program(audio);
+    Program::Options options;
+    options.paths = AppPaths::inFolder(dir.path());
+    Program program(audio, options);
     TMainForm& form = program.window();
     form.show();
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     qint64 expiryUs = -1;
     const QLabel* display = form.findChild<QLabel*>(QStringLiteral("pnlView"));
     QString shown = display->text();
-    QObject::connect(&program.controller(), &CountdownController::changed, &form, [&] {
+    QObject::connect(&program.countdown(), &Countdown::secondsLeftChanged, &form, [&] {
         if (clock.isValid() && display->text() != shown) {
             shown = display->text();
             changes.append({clock.nsecsElapsed() / 1000, shown});

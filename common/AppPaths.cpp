@@ -3,20 +3,36 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString AppPath;
-QString AppFileName;
-QString AppName;
-
-void initAppPaths(const QString& executablePath)
+AppPaths AppPaths::forExecutable(const QString& executablePath)
 {
     QFileInfo info(executablePath);
     const QString real = info.canonicalFilePath();
     if (!real.isEmpty())
         info = QFileInfo(real);
-    AppPath = QDir::toNativeSeparators(info.absolutePath());
-    if (!AppPath.endsWith(QDir::separator()))
-        AppPath += QDir::separator();
-    AppFileName = info.fileName();
-    const qsizetype dot = AppFileName.lastIndexOf(QLatin1Char('.'));
-    AppName = dot > 0 ? AppFileName.left(dot) : AppFileName;
+    AppPaths paths = inFolder(info.absolutePath());
+    paths.AppFileName = info.fileName();
+    const qsizetype dot = paths.AppFileName.lastIndexOf(QLatin1Char('.'));
+    paths.AppName = dot > 0 ? paths.AppFileName.left(dot) : paths.AppFileName;
+    return paths;
+}
+
+AppPaths AppPaths::inFolder(const QString& folder, const QString& name)
+{
+    AppPaths paths;
+    paths.AppPath = QDir::toNativeSeparators(folder);
+    if (!paths.AppPath.endsWith(QDir::separator()))
+        paths.AppPath += QDir::separator();
+    paths.AppName = name;
+    paths.AppFileName = name;
+    return paths;
+}
+
+QString AppPaths::localeFolder() const
+{
+    return AppPath + QStringLiteral("locale/");
+}
+
+QString AppPaths::programName() const
+{
+    return AppName.isEmpty() ? QStringLiteral("brevimo") : AppName;
 }

@@ -1,6 +1,5 @@
 #include "common/Gettext.h"
 
-#include "common/AppPaths.h"
 #include "common/MoCatalog.h"
 
 #include <QFileInfo>
@@ -19,6 +18,7 @@ struct State
 {
     std::optional<QString> language;
     QString domain = QStringLiteral("default");
+    QHash<QString, QString> folders; // bindtextdomain's, each with a trailing separator
     QHash<QString, MoCatalog> catalogues;
     QHash<QString, QString> catalogueLanguages; // the language each domain's catalogue was found for
 };
@@ -49,10 +49,9 @@ const MoCatalog& catalogue(const QString& domain)
     MoCatalog catalog;
     const QString lang = language();
     auto pathFor = [&](const QString& l) {
-        return AppPath + QStringLiteral("locale/") + l + QStringLiteral("/LC_MESSAGES/") + domain +
-               QStringLiteral(".mo");
+        return s.folders.value(domain) + l + QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
     };
-    if (!lang.isEmpty()) {
+    if (!lang.isEmpty() && s.folders.contains(domain)) {
         const QString found = QFileInfo::exists(pathFor(lang)) ? lang : lang.left(2);
         if (catalog.loadFile(pathFor(found)))
             s.catalogueLanguages.insert(domain, found);
@@ -98,6 +97,17 @@ Qt::LayoutDirection textDirection()
     if (found.isEmpty())
         return Qt::LeftToRight;
     return QLocale(found).textDirection();
+}
+
+void bindtextdomain(const QString& domain, const QString& folder)
+{
+    State& s = state();
+    QString f = folder;
+    if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\')))
+        f += QLatin1Char('/');
+    s.folders.insert(domain, f);
+    s.catalogues.remove(domain);
+    s.catalogueLanguages.remove(domain);
 }
 
 void textdomain(const QString& domain)

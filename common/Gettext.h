@@ -12,9 +12,14 @@ class QObject;
 //
 // The language is chosen once, at the first use: the LANG environment variable, else the user's
 // locale as language and country (de_DE); anything from a "." on is dropped. The catalogue of a
-// domain is <AppPath>locale/<language>/LC_MESSAGES/<domain>.mo, else the same path with only the
-// first two letters of the language. Without a catalogue every text stays as written.
+// domain is <folder><language>/LC_MESSAGES/<domain>.mo, with the folder that bindtextdomain() gave
+// it (the program's is <AppPath>locale/), else the same path with only the first two letters of the
+// language. Without a catalogue every text stays as written.
 namespace gnugettext {
+
+// Where the catalogues of domain are: the folder that holds one folder per language. A domain that
+// was never bound has no catalogue.
+void bindtextdomain(const QString& domain, const QString& folder);
 
 // Makes domain the current text domain and loads its catalogue on first use.
 void textdomain(const QString& domain);
@@ -47,7 +52,8 @@ QString language();
 // system's language, since every text then stays English.
 Qt::LayoutDirection textDirection();
 
-// Forgets the chosen language and every loaded catalogue; for tests that change LANG or AppPath.
+// Forgets the chosen language, every loaded catalogue and where they are; for tests that change
+// LANG or the catalogues' folder.
 void resetForTesting();
 
 } // namespace gnugettext

@@ -2,28 +2,15 @@
 
 #include "control/Instance.h"
 #include "control/LocalChannel.h"
+#include "countdown/TimerList.h"
+#include "settings/Settings.h"
 
 namespace control {
 
-namespace {
-
-QList<TimerHandle> handles(const QList<ControlServer::Timer>& timers)
-{
-    QList<TimerHandle> list;
-    for (const ControlServer::Timer& t : timers)
-        list << t.handle;
-    return list;
-}
-
-} // namespace
-
 struct ControlServer::Private
 {
-    Private(const TQuickTaskList& tasks, Timers timers, Opener opener)
-        : tasks(tasks), timers(std::move(timers)),
-          runner(
-              tasks, [this] { return handles(this->timers()); },
-              [opener = std::move(opener)](const QString& name) { return opener(name).handle; }),
+    Private(TimerList& timers, const Settings& settings, Raise raise)
+        : timers(timers), settings(settings), raise(raise), runner(timers, settings, raise),
           channel([this](const QStringList& arguments) { return answer(arguments); })
     {
     }
@@ -37,20 +24,19 @@ struct ControlServer::Private
         return runner.run(parsed.command);
     }
 
-    const TQuickTaskList& tasks;
-    Timers timers;
+    TimerList& timers;
+    const Settings& settings;
+    Raise raise;
     CommandRunner runner;
     LocalChannelServer channel;
 };
 
-ControlServer::ControlServer(const TQuickTaskList& tasks, Timers timers, Opener opener)
-    : d(std::make_unique<Private>(tasks, std::move(timers), std::move(opener)))
+ControlServer::ControlServer(TimerList& timers, const Settings& settings, Raise raise)
+    : d(std::make_unique<Private>(timers, settings, std::move(raise)))
 {
 }
 
 ControlServer::~ControlServer() = default;
-
-void ControlServer::timersChanged() {}
 
 void ControlServer::serve()
 {
@@ -60,12 +46,8 @@ void ControlServer::serve()
 
 Problem ControlServer::apply(const Command& command)
 {
-    return applyTo(d->timers().front().handle, d->tasks, command);
-}
-
-int ControlServer::findTask(const QString& caption) const
-{
-    return control::findTask(d->tasks, caption);
+    Timer* first = d->timers.first();
+    return first ? applyTo(*first, d->raise, d->settings.tasks(), command) : Problem();
 }
 
 } // namespace control

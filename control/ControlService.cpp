@@ -2,6 +2,8 @@
 
 #include "common/Gettext.h"
 #include "control/TimerCommands.h"
+#include "countdown/TimerList.h"
+#include "settings/Settings.h"
 
 #include "brevimo1adaptor.h"
 
@@ -55,13 +57,22 @@ QString timerPath(int number)
     return kObjectPath + QStringLiteral("/Timer/") + QString::number(number);
 }
 
-ControlService::ControlService(CountdownController& controller, const TQuickTaskList& tasks,
-                               std::function<void()> raise, QObject* parent)
-    : QObject(parent), m_controller(&controller), m_tasks(tasks), m_raise(std::move(raise)), m_state(state()),
-      m_length(length()), m_title(title()), m_alarmShowing(alarmShowing())
+ControlService::ControlService(Timer& timer, const Settings& settings, control::Raise raise, QObject* parent)
+    : QObject(parent), m_timer(&timer), m_settings(settings), m_raise(std::move(raise))
 {
     new Brevimo1Adaptor(this);
-    connect(m_controller, &CountdownController::changed, this, &ControlService::announce);
+    follow();
+}
+
+void ControlService::follow()
+{
+    // Seconds are announced only beside a change of the others, never for themselves.
+    const Countdown* c = &m_timer->countdown();
+    connect(c, &Countdown::stateChanged, this, [this] { announce(QStringLiteral("State"), state()); });
+    connect(c, &Countdown::lengthChanged, this, [this] { announce(QStringLiteral("Length"), length()); });
+    connect(c, &Countdown::titleChanged, this, [this] { announce(QStringLiteral("Title"), title()); });
+    connect(c, &Countdown::alarmShowingChanged, this,
+            [this] { announce(QStringLiteral("AlarmShowing"), alarmShowing()); });
 }
 
 bool ControlService::exportOn(QDBusConnection bus, const QString& path)
@@ -78,15 +89,17 @@ void ControlService::unexport()
     m_bus = QDBusConnection(QString());
 }
 
-void ControlService::retarget(CountdownController& controller, std::function<void()> raise)
+void ControlService::retarget(Timer& timer)
 {
-    m_raise = std::move(raise);
-    if (m_controller == &controller)
+    if (m_timer == &timer)
         return;
-    disconnect(m_controller, nullptr, this, nullptr);
-    m_controller = &controller;
-    connect(m_controller, &CountdownController::changed, this, &ControlService::announce);
-    announce();
+    disconnect(&m_timer->countdown(), nullptr, this, nullptr);
+    m_timer = &timer;
+    follow();
+    announce(QStringLiteral("State"), state());
+    announce(QStringLiteral("Length"), length());
+    announce(QStringLiteral("Title"), title());
+    announce(QStringLiteral("AlarmShowing"), alarmShowing());
 }
 
 void ControlService::setTimerObjects(TimerObjects* timers)
@@ -143,14 +156,15 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
         else if (!task.isEmpty() && (taskIndex = findTask(task)) < 0)
             problem = unknownTaskProblem(task);
         else if (hasSeconds && !until.isValid() &&
-                 (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds)))
+                 (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds)))
             problem = lengthProblem(QString::number(seconds));
     }
     if (!problem.isEmpty() || !m_timerObjects) {
         replyInvalid(problem);
         return QDBusObjectPath();
     }
-    const QString name = !title.isEmpty() ? title : taskIndex >= 0 ? m_tasks.at(taskIndex).Caption : QString();
+    const QString name =
+        !title.isEmpty() ? title : taskIndex >= 0 ? m_settings.tasks().at(taskIndex).Caption : QString();
     ControlService* opened = m_timerObjects->open(name);
     if (!opened)
         return QDBusObjectPath();
@@ -178,62 +192,57 @@ void ControlService::sendPropertiesChanged(const QVariantMap& changed)
 
 Problem ControlService::apply(const Command& command)
 {
-    return applyTo(handle(), m_tasks, command);
+    return applyTo(*m_timer, m_raise, m_settings.tasks(), command);
 }
 
 int ControlService::findTask(const QString& caption) const
 {
-    return control::findTask(m_tasks, caption);
-}
-
-TimerHandle ControlService::handle() const
-{
-    return TimerHandle{0, m_controller, m_raise};
+    return control::findTask(m_settings.tasks(), caption);
 }
 
 QString ControlService::state() const
 {
-    return stateName(m_controller->state());
+    return stateName(m_timer->countdown().state());
 }
 
 uint ControlService::secondsLeft() const
 {
-    return uint(m_controller->secondsLeft());
+    return uint(m_timer->countdown().secondsLeft());
 }
 
 uint ControlService::length() const
 {
-    return uint(m_controller->length());
+    return uint(m_timer->countdown().length());
 }
 
 QString ControlService::title() const
 {
-    return m_controller->title();
+    return m_timer->countdown().title();
 }
 
 bool ControlService::alarmShowing() const
 {
-    return m_controller->alarmShowing();
+    return m_timer->countdown().alarmShowing();
 }
 
 bool ControlService::repeat() const
 {
-    return m_controller->options().repeat;
+    return m_timer->countdown().options().repeat;
 }
 
 void ControlService::setRepeat(bool checked)
 {
-    m_controller->chkAlarmRepeatClick(checked);
+    m_timer->countdown().setRepeat(checked);
 }
 
 bool ControlService::shutdown() const
 {
-    return m_controller->options().shutdown;
+    return m_timer->countdown().options().shutdown;
 }
 
 void ControlService::setShutdown(bool checked)
 {
-    m_controller->chkAlarmShutdownClick(checked);
+    m_timer->countdown().setShutdown(checked);
 }
 
 void ControlService::Start(uint seconds, const QString& title)
@@ -248,7 +257,7 @@ void ControlService::StartWithOptions(uint seconds, const QString& title, const 
     const std::optional<CountdownOptions> read = readOptions(options, &problem, &until);
     if (!read)
         replyInvalid(problem);
-    else if (seconds == 0 || seconds > uint(CountdownController::kMaxCommandSeconds))
+    else if (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds))
         replyInvalid(lengthProblem(QString::number(seconds)));
     else
         replyInvalid(start(int(seconds), title, *read, until));
@@ -268,38 +277,38 @@ void ControlService::StartTaskWithOptions(const QString& caption, const QVariant
 
 void ControlService::Pause()
 {
-    replyRefused(m_controller->pause());
+    replyRefused(m_timer->countdown().pause());
 }
 
 void ControlService::Resume()
 {
-    replyRefused(m_controller->resume());
+    replyRefused(m_timer->countdown().resume());
 }
 
 void ControlService::Toggle()
 {
-    replyRefused(m_controller->togglePause());
+    replyRefused(m_timer->countdown().togglePause());
 }
 
 void ControlService::Clear()
 {
-    m_controller->clear();
+    m_timer->countdown().clear();
 }
 
 void ControlService::Raise()
 {
     if (m_raise)
-        m_raise();
+        m_raise(*m_timer, QString());
 }
 
 Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until)
 {
-    return startOn(handle(), seconds, title, options, until);
+    return startOn(*m_timer, m_raise, seconds, title, options, until);
 }
 
 Problem ControlService::startTask(const QString& caption, CountdownOptions options)
 {
-    return startTaskOn(handle(), m_tasks, caption, options);
+    return startTaskOn(*m_timer, m_raise, m_settings.tasks(), caption, options);
 }
 
 void ControlService::replyInvalid(const Problem& problem)
@@ -315,43 +324,70 @@ void ControlService::replyRefused(Refusal refusal)
     sendErrorReply(refusal == Refusal::NothingPaused ? kNothingPaused : kNothingCounting, refusalMessage(refusal));
 }
 
-void ControlService::announce()
+void ControlService::announce(const QString& property, const QVariant& value)
 {
-    const QString newState = state();
-    const uint newLength = length();
-    const QString newTitle = title();
-    const bool newAlarm = alarmShowing();
-    if (newState == m_state && newLength == m_length && newTitle == m_title && newAlarm == m_alarmShowing)
-        return;
-    QVariantMap changed;
-    if (newState != m_state)
-        changed.insert(QStringLiteral("State"), newState);
-    if (newLength != m_length)
-        changed.insert(QStringLiteral("Length"), newLength);
-    if (newTitle != m_title)
-        changed.insert(QStringLiteral("Title"), newTitle);
-    if (newAlarm != m_alarmShowing)
-        changed.insert(QStringLiteral("AlarmShowing"), newAlarm);
-    // Seconds are announced only beside a change of the others, never for themselves.
-    changed.insert(QStringLiteral("SecondsLeft"), secondsLeft());
-    m_state = newState;
-    m_length = newLength;
-    m_title = newTitle;
-    m_alarmShowing = newAlarm;
     if (!m_bus.isConnected())
         return;
+    // What one command changes goes out as one signal, once it has done all it does.
+    if (m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &ControlService::sendPending, Qt::QueuedConnection);
+    m_pending.insert(property, value);
+}
+
+void ControlService::sendPending()
+{
+    if (m_pending.isEmpty() || !m_bus.isConnected())
+        return;
+    QVariantMap changed = std::exchange(m_pending, {});
+    changed.insert(QStringLiteral("SecondsLeft"), secondsLeft());
     sendPropertiesChanged(changed);
 }
 
-TimerObjects::TimerObjects(const TQuickTaskList& tasks, Opener opener, QObject* parent)
-    : QObject(parent), m_tasks(tasks), m_opener(std::move(opener))
+TimerObjects::TimerObjects(TimerList& timers, const Settings& settings, Raise raise, QObject* parent)
+    : QObject(parent), m_timers(timers), m_settings(settings), m_raise(std::move(raise))
 {
+    m_root = std::make_unique<ControlService>(*m_timers.first(), m_settings, m_raise);
+    m_root->setTimerObjects(this);
+    for (Timer* timer : m_timers.timers())
+        add(timer);
+    connect(&m_timers, &TimerList::timerAdded, this, [this](Timer* timer) {
+        add(timer);
+        emit changed();
+    });
+    connect(&m_timers, &TimerList::timerRemoved, this, [this](Timer* timer) {
+        remove(timer);
+        emit changed();
+    });
 }
 
 TimerObjects::~TimerObjects()
 {
     for (auto& [number, service] : m_services)
         service->unexport();
+    m_root->unexport();
+}
+
+void TimerObjects::add(Timer* timer)
+{
+    auto service = std::make_unique<ControlService>(*timer, m_settings, m_raise);
+    // The same interface everywhere: each object knows the others and opens new ones.
+    service->setTimerObjects(this);
+    if (m_bus.isConnected())
+        service->exportOn(m_bus, timerPath(timer->number()));
+    m_services[timer->number()] = std::move(service);
+}
+
+void TimerObjects::remove(Timer* timer)
+{
+    const auto it = m_services.find(timer->number());
+    if (it != m_services.end() && &it->second->timer() == timer) {
+        it->second->unexport();
+        m_services.erase(it);
+    }
+    // The root object acts on the first timer that is open.
+    if (&m_root->timer() == timer)
+        if (Timer* first = m_timers.first())
+            m_root->retarget(*first);
 }
 
 void TimerObjects::exportOn(QDBusConnection bus)
@@ -359,54 +395,20 @@ void TimerObjects::exportOn(QDBusConnection bus)
     m_bus = bus;
     for (auto& [number, service] : m_services)
         service->exportOn(bus, timerPath(number));
-}
-
-void TimerObjects::setTimers(const QList<Timer>& timers)
-{
-    QList<int> order;
-    for (const Timer& t : timers) {
-        order << t.number;
-        auto it = m_services.find(t.number);
-        if (it != m_services.end() && it->second->m_controller != t.controller) {
-            it->second->unexport();
-            m_services.erase(it);
-            it = m_services.end();
-        }
-        if (it == m_services.end()) {
-            auto service = std::make_unique<ControlService>(*t.controller, m_tasks, t.raise);
-            // The same interface everywhere: each object knows the others and opens new ones.
-            service->setTimerObjects(this);
-            if (m_bus.isConnected())
-                service->exportOn(m_bus, timerPath(t.number));
-            m_services.emplace(t.number, std::move(service));
-        }
-    }
-    for (auto it = m_services.begin(); it != m_services.end();) {
-        if (!order.contains(it->first)) {
-            it->second->unexport();
-            it = m_services.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (order != m_order) {
-        m_order = order;
-        emit changed();
-    }
+    m_root->exportOn(bus);
 }
 
 QList<QDBusObjectPath> TimerObjects::paths() const
 {
     QList<QDBusObjectPath> paths;
-    for (int number : m_order)
-        paths << QDBusObjectPath(timerPath(number));
+    for (const Timer* timer : m_timers.timers())
+        paths << QDBusObjectPath(timerPath(timer->number()));
     return paths;
 }
 
 ControlService* TimerObjects::open(const QString& name)
 {
-    const Timer opened = m_opener(name);
-    return service(opened.number);
+    return service(m_timers.open(name).number());
 }
 
 ControlService* TimerObjects::service(int number) const

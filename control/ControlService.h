@@ -1,9 +1,7 @@
 #pragma once
 
-#include "common/QuickTask.h"
 #include "control/CommandLine.h"
 #include "control/TimerCommands.h"
-#include "countdown/CountdownController.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -13,6 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+class Settings;
+class Timer;
+class TimerList;
 
 namespace control {
 
@@ -30,9 +32,9 @@ class TimerObjects;
 
 // One timer's countdown for outside clients: the D-Bus interface org.brevimo.Brevimo1 (its generated
 // adaptor forwards here) and the command of the first instance's own command line. Owns nothing:
-// every command and the two options go to the controller, and raise() brings the window forward.
-// The root object also knows every timer (TimerObjects): its Timers property and NewTimer. Every
-// method answers at once. Lives on the GUI thread.
+// every command and the two options go to the timer's countdown, and raise brings its window
+// forward. Every object also knows every timer (TimerObjects): the Timers property and NewTimer.
+// Every method answers at once. Lives on the GUI thread.
 class ControlService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -45,16 +47,16 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(bool Repeat READ repeat WRITE setRepeat)
     Q_PROPERTY(bool Shutdown READ shutdown WRITE setShutdown)
 public:
-    ControlService(CountdownController& controller, const TQuickTaskList& tasks, std::function<void()> raise,
-                   QObject* parent = nullptr);
+    ControlService(Timer& timer, const Settings& settings, control::Raise raise, QObject* parent = nullptr);
 
     // Serves the interface on bus at path; the caller owns the bus name.
     bool exportOn(QDBusConnection bus, const QString& path = kObjectPath);
     // Withdraws the object from the bus.
     void unexport();
-    // Acts on another timer from now on (the root object, when the first window has closed).
-    void retarget(CountdownController& controller, std::function<void()> raise);
-    // The set of timers that Timers and NewTimer answer for (the root object's).
+    // Acts on another timer from now on (the root object, when the first one has closed).
+    void retarget(Timer& timer);
+    Timer& timer() const { return *m_timer; }
+    // The set of timers that Timers and NewTimer answer for.
     void setTimerObjects(TimerObjects* timers);
 
     // Carries out a command of the command line; a problem (an unknown task) changes nothing.
@@ -91,59 +93,55 @@ private:
     friend class TimerObjects;
     Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime());
     Problem startTask(const QString& caption, CountdownOptions options);
-    TimerHandle handle() const;
+    void follow();
     void replyInvalid(const Problem& problem);
     void replyRefused(Refusal refusal);
-    void announce();
     void announceTimers();
-    // Tells the bus that these properties of this object changed.
+    // Tells the bus that this property of this object changed, with the seconds left beside it.
+    void announce(const QString& property, const QVariant& value);
+    void sendPending();
     void sendPropertiesChanged(const QVariantMap& changed);
 
-    CountdownController* m_controller;
-    const TQuickTaskList& m_tasks;
-    std::function<void()> m_raise;
+    Timer* m_timer;
+    const Settings& m_settings;
+    control::Raise m_raise;
     QDBusConnection m_bus{QString()};
     QString m_path = kObjectPath;
     TimerObjects* m_timerObjects = nullptr;
-    // What PropertiesChanged last announced.
-    QString m_state;
-    uint m_length = 0;
-    QString m_title;
-    bool m_alarmShowing = false;
+    QVariantMap m_pending; // changed properties not yet announced
 };
 
-// Every open timer's object on the bus, /org/brevimo/Brevimo/Timer/N, made and withdrawn as windows
-// open and close. Opens new timers through its opener.
+// Every open timer's object on the bus, /org/brevimo/Brevimo/Timer/N, made and withdrawn as the
+// list of timers says; and the root object, /org/brevimo/Brevimo, on the first timer that is open.
 class TimerObjects : public QObject
 {
     Q_OBJECT
 public:
-    using Timer = TimerHandle;
-    // Opens a timer window named name (empty: numbered) and returns it.
-    using Opener = std::function<Timer(const QString& name)>;
-
-    TimerObjects(const TQuickTaskList& tasks, Opener opener, QObject* parent = nullptr);
+    TimerObjects(TimerList& timers, const Settings& settings, Raise raise, QObject* parent = nullptr);
     ~TimerObjects() override;
 
     // Serves every object on bus from now on.
     void exportOn(QDBusConnection bus);
-    // The open timers, first window first: objects are made for new ones and withdrawn for gone ones.
-    void setTimers(const QList<Timer>& timers);
     QList<QDBusObjectPath> paths() const;
-    // Opens a timer window and returns its service.
+    // Opens a timer and returns its service.
     ControlService* open(const QString& name);
     ControlService* service(int number) const;
+    ControlService& root() { return *m_root; }
 
 signals:
     // A timer opened or closed.
     void changed();
 
 private:
-    const TQuickTaskList& m_tasks;
-    Opener m_opener;
+    void add(Timer* timer);
+    void remove(Timer* timer);
+
+    TimerList& m_timers;
+    const Settings& m_settings;
+    control::Raise m_raise;
     QDBusConnection m_bus{QString()};
+    std::unique_ptr<ControlService> m_root;
     std::map<int, std::unique_ptr<ControlService>> m_services;
-    QList<int> m_order; // first window first
 };
 
 } // namespace control

@@ -15,14 +15,17 @@ namespace control {
 
 void printError(const QString& message)
 {
-    printLine(stderr, (AppName.isEmpty() ? QStringLiteral("brevimo") : AppName) + QStringLiteral(": ") + message);
+    // The program's own name, as Qt reads it from the command line that started it.
+    const QString name = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+    printLine(stderr, (name.isEmpty() ? QStringLiteral("brevimo") : name) + QStringLiteral(": ") + message);
 }
 
 int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading)
 {
     QCoreApplication app(argc, argv);
-    initAppPaths(QCoreApplication::applicationFilePath());
-    gnugettext::textdomain(AppName);
+    const AppPaths paths = AppPaths::forExecutable(QCoreApplication::applicationFilePath());
+    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+    gnugettext::textdomain(paths.AppName);
     // Qt's own words in the help ("Usage:", "Options:") and in its reasons for refusing a command line
     // speak the program's language too.
     installQtCatalogue(gnugettext::language());
@@ -41,7 +44,7 @@ int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReadin
         return 0;
     }
     if (command.action == Command::Action::Version) {
-        printLine(stdout, QStringLiteral("%1 %2").arg(AppName, QStringLiteral(BREVIMO_VERSION)));
+        printLine(stdout, QStringLiteral("%1 %2").arg(paths.AppName, QStringLiteral(BREVIMO_VERSION)));
         return 0;
     }
     // Closed while the application lives: left to the end of the process, the bus's thread may still

@@ -1,9 +1,9 @@
 #include "control/TimerCommands.h"
 
 #include "common/Gettext.h"
+#include "countdown/TimerList.h"
+#include "settings/Settings.h"
 #include "settings/TaskComparer.h"
-
-#include <algorithm>
 
 using gnugettext::N_;
 
@@ -27,12 +27,18 @@ Outcome invalid(const Problem& problem)
     return problem.isEmpty() ? Outcome{} : failure(2, problem.message());
 }
 
-QString statusLine(const CountdownController& controller)
+QString statusLine(const Countdown& countdown)
 {
-    QString line = QStringLiteral("%1 %2").arg(stateName(controller.state())).arg(controller.secondsLeft());
-    if (controller.alarmShowing())
+    QString line = QStringLiteral("%1 %2").arg(stateName(countdown.state())).arg(countdown.secondsLeft());
+    if (countdown.alarmShowing())
         line += QStringLiteral(" alarm");
     return line;
+}
+
+void raiseWindow(Timer& timer, const Raise& raise)
+{
+    if (raise)
+        raise(timer, QString());
 }
 
 } // namespace
@@ -48,6 +54,12 @@ QString stateName(CountdownState state)
         break;
     }
     return QStringLiteral("idle");
+}
+
+QString timerTitle(const Timer& timer)
+{
+    const QString title = timer.countdown().title();
+    return title.isEmpty() ? timer.name() : title;
 }
 
 Problem lengthProblem(const QString& seconds)
@@ -89,53 +101,52 @@ int findTask(const TQuickTaskList& tasks, const QString& caption)
     return -1;
 }
 
-Problem startOn(const TimerHandle& timer, int seconds, const QString& title, CountdownOptions options,
+Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& title, CountdownOptions options,
                 const QTime& until)
 {
-    const bool started = until.isValid() ? timer.controller->startUntil(until, title, options)
-                                         : timer.controller->start(seconds, title, options);
+    Countdown& countdown = timer.countdown();
+    const bool started =
+        until.isValid() ? countdown.startUntil(until, title, options) : countdown.start(seconds, title, options);
     if (!started)
         return lengthProblem(QString::number(seconds));
-    if (timer.raise)
-        timer.raise();
+    raiseWindow(timer, raise);
     return {};
 }
 
-Problem startTaskOn(const TimerHandle& timer, const TQuickTaskList& tasks, const QString& caption,
+Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const QString& caption,
                     CountdownOptions options)
 {
     const int index = findTask(tasks, caption);
-    if (index < 0 || !timer.controller->startQuickTask(index, options))
+    if (index < 0 || !timer.countdown().startTask(index, options))
         return unknownTaskProblem(caption);
-    if (timer.raise)
-        timer.raise();
+    raiseWindow(timer, raise);
     return {};
 }
 
-Problem applyTo(const TimerHandle& timer, const TQuickTaskList& tasks, const Command& command)
+Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command)
 {
     using Action = Command::Action;
     const CountdownOptions options{command.repeat, command.shutdown};
+    Countdown& countdown = timer.countdown();
     switch (command.action) {
     case Action::Start:
-        return startOn(timer, command.seconds, command.title, options, command.until);
+        return startOn(timer, raise, command.seconds, command.title, options, command.until);
     case Action::StartTask:
-        return startTaskOn(timer, tasks, command.task, options);
+        return startTaskOn(timer, raise, tasks, command.task, options);
     case Action::Pause:
-        timer.controller->pause();
+        countdown.pause();
         break;
     case Action::Resume:
-        timer.controller->resume();
+        countdown.resume();
         break;
     case Action::Toggle:
-        timer.controller->togglePause();
+        countdown.togglePause();
         break;
     case Action::Clear:
-        timer.controller->clear();
+        countdown.clear();
         break;
     case Action::Show:
-        if (timer.raise)
-            timer.raise();
+        raiseWindow(timer, raise);
         break;
     case Action::Status:
     case Action::List:
@@ -146,64 +157,61 @@ Problem applyTo(const TimerHandle& timer, const TQuickTaskList& tasks, const Com
     return {};
 }
 
-CommandRunner::CommandRunner(const TQuickTaskList& tasks, Timers timers, Opener opener)
-    : m_tasks(tasks), m_timers(std::move(timers)), m_opener(std::move(opener))
+CommandRunner::CommandRunner(TimerList& timers, const Settings& settings, Raise raise)
+    : m_timers(timers), m_settings(settings), m_raise(std::move(raise))
 {
 }
 
 Outcome CommandRunner::run(const Command& command) const
 {
     using Action = Command::Action;
-    const QList<TimerHandle> open = m_timers();
-    if (open.isEmpty())
+    const TQuickTaskList& tasks = m_settings.tasks();
+    Timer* target = m_timers.first();
+    if (!target)
         return failure(1, gnugettext::gettext(N_("No Brevimo is running")));
-    TimerHandle target = open.front();
     if (command.timer > 0) {
-        const auto it = std::find_if(open.cbegin(), open.cend(),
-                                     [&command](const TimerHandle& t) { return t.number == command.timer; });
-        if (it == open.cend())
+        target = m_timers.find(command.timer);
+        if (!target)
             return failure(2, noTimerMessage(command.timer));
-        target = *it;
     }
     if (command.newTimer) {
         // Everything is checked before the window opens: a bad request opens nothing.
         int taskIndex = -1;
-        if (command.action == Action::StartTask && (taskIndex = findTask(m_tasks, command.task)) < 0)
+        if (command.action == Action::StartTask && (taskIndex = findTask(tasks, command.task)) < 0)
             return invalid(unknownTaskProblem(command.task));
         const QString name = !command.title.isEmpty() ? command.title
-                             : taskIndex >= 0         ? m_tasks.at(taskIndex).Caption
+                             : taskIndex >= 0         ? tasks.at(taskIndex).Caption
                                                       : QString();
-        const TimerHandle opened = m_opener(name);
-        if (!opened.controller)
-            return failure(1, gnugettext::gettext(N_("No Brevimo is running")));
-        return command.action == Action::Show ? Outcome{} : invalid(applyTo(opened, m_tasks, command));
+        Timer& opened = m_timers.open(name);
+        return command.action == Action::Show ? Outcome{} : invalid(applyTo(opened, m_raise, tasks, command));
     }
+    Countdown& countdown = target->countdown();
     switch (command.action) {
     case Action::Status:
-        return Outcome{0, {statusLine(*target.controller)}, {}};
+        return Outcome{0, {statusLine(countdown)}, {}};
     case Action::List: {
         Outcome outcome;
-        for (const TimerHandle& t : open)
+        for (const Timer* t : m_timers.timers())
             outcome.output << QStringLiteral("%1 %2 %3 %4")
-                                  .arg(t.number)
-                                  .arg(stateName(t.controller->state()))
-                                  .arg(t.controller->secondsLeft())
-                                  .arg(t.controller->title())
+                                  .arg(t->number())
+                                  .arg(stateName(t->countdown().state()))
+                                  .arg(t->countdown().secondsLeft())
+                                  .arg(timerTitle(*t))
                                   .trimmed();
         return outcome;
     }
     case Action::Start:
     case Action::StartTask:
-        return invalid(applyTo(target, m_tasks, command));
+        return invalid(applyTo(*target, m_raise, tasks, command));
     case Action::Pause:
-        return refused(target.controller->pause());
+        return refused(countdown.pause());
     case Action::Resume:
-        return refused(target.controller->resume());
+        return refused(countdown.resume());
     case Action::Toggle:
-        return refused(target.controller->togglePause());
+        return refused(countdown.togglePause());
     case Action::Clear:
     case Action::Show:
-        applyTo(target, m_tasks, command);
+        applyTo(*target, m_raise, tasks, command);
         break;
     case Action::Help:
     case Action::Version:

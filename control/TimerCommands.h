@@ -2,27 +2,29 @@
 
 #include "common/QuickTask.h"
 #include "control/CommandLine.h"
-#include "countdown/CountdownController.h"
+#include "countdown/Countdown.h"
 
 #include <QStringList>
 
 #include <functional>
 
+class Settings;
+class Timer;
+class TimerList;
+
 // The commands that outside clients give a timer, carried out the same way whichever channel brings
 // them: the session bus on Linux, the local socket on Windows, or the program's own command line.
+// They reach the timers through the list of open timers and each timer's countdown, never a window.
 namespace control {
 
-// One open timer as the commands see it: its number (1 for the first window), its countdown, and how
-// to bring its window forward.
-struct TimerHandle
-{
-    int number = 0;
-    CountdownController* controller = nullptr;
-    std::function<void()> raise;
-};
+// Brings a timer's window forward, with a launcher's activation token (empty: none).
+using Raise = std::function<void(Timer& timer, const QString& token)>;
 
 // "idle", "counting" or "paused".
 QString stateName(CountdownState state);
+// What --list and the D-Bus Title say a timer is called: its countdown's title, else the name its
+// window was opened with; empty for a numbered timer without a titled countdown.
+QString timerTitle(const Timer& timer);
 // A length outside what a command may start.
 Problem lengthProblem(const QString& seconds);
 // A quick task that the saved list does not have.
@@ -35,14 +37,14 @@ QString refusalMessage(Refusal refusal);
 int findTask(const TQuickTaskList& tasks, const QString& caption);
 
 // Starts a countdown of seconds (or to until, when valid) on timer and brings its window forward.
-Problem startOn(const TimerHandle& timer, int seconds, const QString& title, CountdownOptions options,
+Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& title, CountdownOptions options,
                 const QTime& until = QTime());
 // Starts the saved quick task named caption on timer and brings its window forward.
-Problem startTaskOn(const TimerHandle& timer, const TQuickTaskList& tasks, const QString& caption,
+Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const QString& caption,
                     CountdownOptions options);
 // Carries out a command of a start's own command line on timer. Only a start can fail; a pause with
 // nothing counting and the like change nothing and say nothing.
-Problem applyTo(const TimerHandle& timer, const TQuickTaskList& tasks, const Command& command);
+Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command);
 
 // What a command handed over by a later start printed, and the status that start ends with: 0 when
 // done, 2 for a command refused as bad, 1 for one that changes nothing.
@@ -58,19 +60,14 @@ struct Outcome
 class CommandRunner
 {
 public:
-    // The open timers, first window first.
-    using Timers = std::function<QList<TimerHandle>()>;
-    // Opens a timer window named name (empty: numbered) and returns it.
-    using Opener = std::function<TimerHandle(const QString& name)>;
-
-    CommandRunner(const TQuickTaskList& tasks, Timers timers, Opener opener);
+    CommandRunner(TimerList& timers, const Settings& settings, Raise raise);
 
     Outcome run(const Command& command) const;
 
 private:
-    const TQuickTaskList& m_tasks;
-    Timers m_timers;
-    Opener m_opener;
+    TimerList& m_timers;
+    const Settings& m_settings;
+    Raise m_raise;
 };
 
 } // namespace control

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 // What a countdown (and its alarm) is, as a restart of the program needs it: written at every change
@@ -9,7 +8,7 @@
 struct CountdownRecord
 {
     enum class Kind { Track, Preset, Task, Command };
-    // Idle: a timer window without a countdown, kept so that a restart reopens it.
+    // Idle: no countdown and no alarm; a timer window kept so that a restart reopens it.
     enum class State { Counting, Paused, Ended, Idle };
 
     Kind kind = Kind::Command;
@@ -28,16 +27,5 @@ struct CountdownRecord
     QString alarmCaption;
     qint64 alarmDueUtcMs = 0; // when the alarm was due
 
-    // The timer window it belongs to: its number (1 is the first window), the name it was opened with
-    // (empty: numbered), and its place on the screen when known.
-    int timer = 1;
-    QString window;
-    bool placed = false;
-    int x = 0;
-    int y = 0;
-
     friend bool operator==(const CountdownRecord&, const CountdownRecord&) = default;
 };
-
-// Every countdown of the program, one a timer window.
-using CountdownRecords = QList<CountdownRecord>;

@@ -123,7 +123,7 @@ void TTrayIcon::fillMenu()
 
 void TTrayIcon::fillTimers()
 {
-    const QList<Actions::Timer> timers = m_actions.timers ? m_actions.timers() : QList<Actions::Timer>();
+    const QList<Actions::Entry> timers = m_actions.timers ? m_actions.timers() : QList<Actions::Entry>();
     // One window needs no list: the entries above act on it.
     const qsizetype shown = timers.size() > 1 ? timers.size() : 0;
     using Command = Actions::TimerCommand;

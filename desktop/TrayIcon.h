@@ -32,12 +32,12 @@ public:
         // Another timer window.
         std::function<void()> newTimer;
         // The timer windows, listed when there are several: what the menu says of each.
-        struct Timer
+        struct Entry
         {
             QString text; // its name and time left
             Pause pause = Pause::None;
         };
-        std::function<QList<Timer>()> timers;
+        std::function<QList<Entry>()> timers;
         enum class TimerCommand { TogglePause, Clear, Show };
         std::function<void(int index, TimerCommand command)> timerCommand;
     };

@@ -1,11 +1,8 @@
 #include "settings/SettingsFile.h"
 
 #include "common/AppError.h"
-#include "common/AppPaths.h"
 #include "common/Gettext.h"
 #include "settings/IniFile.h"
-#include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
 #include "settings/TaskComparer.h"
 
 #include <QDir>
@@ -15,12 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
-
-QString SoundStart;
-QString SoundAlarm;
-QString SoundBack;
-bool SoundPlayBG = false;
 
 namespace settings {
 namespace {
@@ -68,30 +59,30 @@ bool folderWritable(const QString& folder)
 
 namespace {
 
-QString besideProgram()
+QString besideProgram(const AppPaths& paths)
 {
-    return AppPath + AppName + QStringLiteral(".ini");
+    return paths.AppPath + paths.AppName + QStringLiteral(".ini");
 }
 
-QString inUserConfig()
+QString inUserConfig(const AppPaths& paths)
 {
-    return userConfigFolder() + AppName + QStringLiteral(".ini");
+    return userConfigFolder() + paths.AppName + QStringLiteral(".ini");
 }
 
 } // namespace
 
-QString settingsFileName()
+QString settingsFileName(const AppPaths& paths)
 {
-    const QString beside = besideProgram();
-    if (QFileInfo::exists(beside) || folderWritable(AppPath))
+    const QString beside = besideProgram(paths);
+    if (QFileInfo::exists(beside) || folderWritable(paths.AppPath))
         return beside;
-    return inUserConfig();
+    return inUserConfig(paths);
 }
 
-QString settingsFileToRead()
+QString settingsFileToRead(const AppPaths& paths)
 {
-    const QString beside = besideProgram();
-    return QFileInfo::exists(beside) ? beside : inUserConfig();
+    const QString beside = besideProgram(paths);
+    return QFileInfo::exists(beside) ? beside : inUserConfig(paths);
 }
 
 qint32 parseTaskTime(const QString& field)
@@ -175,13 +166,16 @@ QString formatTask(const TQuickTaskInfo& task)
              flagText(task.Popup), fieldText(task.Back), flagText(task.PlayBG));
 }
 
-void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
+void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, SoundSettings& sounds,
+                  TQuickTaskList* tasks)
 {
-    const IniFile ini(settingsFileToRead());
-    SoundStart = ini.readString(kSound, QStringLiteral("Start"), DefaultStartFile);
-    SoundAlarm = ini.readString(kSound, QStringLiteral("Alarm"), DefaultAlarmFile);
-    SoundBack = ini.readString(kSound, QStringLiteral("Back"), DefaultBackFile);
-    applyFlag(ini.readString(kSound, QStringLiteral("PlayBG"), QStringLiteral("False")), SoundPlayBG);
+    const IniFile ini(fileName);
+    sounds.SoundStart = ini.readString(kSound, QStringLiteral("Start"), defaults.DefaultStartFile);
+    sounds.SoundAlarm = ini.readString(kSound, QStringLiteral("Alarm"), defaults.DefaultAlarmFile);
+    sounds.SoundBack = ini.readString(kSound, QStringLiteral("Back"), defaults.DefaultBackFile);
+    applyFlag(ini.readString(kSound, QStringLiteral("PlayBG"), QStringLiteral("False")), sounds.SoundPlayBG);
+    if (!tasks)
+        return;
 
     QStringList values = ini.sectionValues(kTasks);
     if (values.isEmpty()) {
@@ -192,24 +186,19 @@ void LoadINI(TQuickTaskList& tasks, const FillTaskList& fillTaskList)
                               QStringLiteral("-1"), QStringLiteral("-1"), QString(), QStringLiteral("0"));
     }
 
-    tasks.resize(values.size());
-    QStringList captions;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        parseTask(values[i], tasks[i]);
-        captions << (values[i].isEmpty() ? QString() : values[i].section(QLatin1Char('|'), 0, 0));
-    }
-    if (fillTaskList)
-        fillTaskList(captions);
+    tasks->resize(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        parseTask(values[i], (*tasks)[i]);
 }
 
-QList<int> SaveINI(TQuickTaskList& tasks, const QList<int>& kept)
+QList<int> writeSettings(const QString& fileName, const DefaultSoundFiles& defaults, bool playBackground,
+                         TQuickTaskList& tasks, const QList<int>& kept)
 {
-    const QString fileName = settingsFileName();
     IniFile ini(fileName);
-    ini.writeString(kSound, QStringLiteral("Start"), DefaultStartFile);
-    ini.writeString(kSound, QStringLiteral("Alarm"), DefaultAlarmFile);
-    ini.writeString(kSound, QStringLiteral("Back"), DefaultBackFile);
-    ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(SoundPlayBG));
+    ini.writeString(kSound, QStringLiteral("Start"), defaults.DefaultStartFile);
+    ini.writeString(kSound, QStringLiteral("Alarm"), defaults.DefaultAlarmFile);
+    ini.writeString(kSound, QStringLiteral("Back"), defaults.DefaultBackFile);
+    ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(playBackground));
 
     // Sorted apart: a list that the file did not take stays in the order its callers know.
     QList<int> order = kept;
@@ -233,13 +222,6 @@ QList<int> SaveINI(TQuickTaskList& tasks, const QList<int>& kept)
     }
     tasks = written;
     return moved;
-}
-
-void SaveINI(TQuickTaskList& tasks)
-{
-    QList<int> all(tasks.size());
-    std::iota(all.begin(), all.end(), 0);
-    SaveINI(tasks, all);
 }
 
 } // namespace settings

@@ -1,13 +1,10 @@
 #include "settings/SoundResolution.h"
 
-#include "common/AppPaths.h"
 #include "settings/PathSyntax.h"
 
 #include <QFileInfo>
 
-QString DefaultStartFile = QStringLiteral("start.wav");
-QString DefaultAlarmFile = QStringLiteral("alarm.wav");
-QString DefaultBackFile = QStringLiteral("back.wav");
+#include <utility>
 
 bool soundFileExists(const QString& path)
 {
@@ -19,49 +16,63 @@ bool soundFileExists(const QString& path)
     return !info.isSymLink() || info.isReadable();
 }
 
-QString soundFolder(const QString& name)
+namespace {
+
+QString folderOf(const QString& appPath, const QString& name)
 {
     const QString dir = pathsyntax::directoryPart(name);
-    return pathsyntax::hasDrivePart(dir) ? dir : AppPath + dir;
+    return pathsyntax::hasDrivePart(dir) ? dir : appPath + dir;
 }
 
-QString ownSoundFile(const QString& name)
-{
-    const QString file = name.mid(pathsyntax::directoryPart(name).size());
-    return pathsyntax::expand(soundFolder(name) + file, AppPath);
-}
+} // namespace
 
-QString resolveSoundName(const QString& name, const QString& fallback)
+QString resolveSoundName(const QString& appPath, const QString& name, const QString& fallback)
 {
     // A relative folder is the program's folder too, for the fallback as well as for the name.
-    const QString dir = soundFolder(name);
+    const QString dir = folderOf(appPath, name);
     const QString file = name.mid(pathsyntax::directoryPart(name).size());
     // A default that is a full path of its own stands for itself, whatever folder the name gave.
     const QString fallbackPath = pathsyntax::hasDrivePart(fallback) ? fallback : dir + fallback;
-    const QString candidate = pathsyntax::expand(file.isEmpty() ? fallbackPath : dir + file, AppPath);
+    const QString candidate = pathsyntax::expand(file.isEmpty() ? fallbackPath : dir + file, appPath);
     if (soundFileExists(candidate))
         return candidate;
     return fallbackPath;
 }
 
-QString soundNameForChosenFile(const QString& path)
+SoundResolution::SoundResolution(QString appPath, DefaultSoundFiles defaults)
+    : m_appPath(std::move(appPath)), m_defaults(std::move(defaults))
 {
-    if (!AppPath.isEmpty() && path.startsWith(AppPath, pathsyntax::fileNameCase()))
-        return path.mid(AppPath.size());
+}
+
+QString SoundResolution::soundFolder(const QString& name) const
+{
+    return folderOf(m_appPath, name);
+}
+
+QString SoundResolution::ownSoundFile(const QString& name) const
+{
+    const QString file = name.mid(pathsyntax::directoryPart(name).size());
+    return pathsyntax::expand(soundFolder(name) + file, m_appPath);
+}
+
+QString SoundResolution::soundNameForChosenFile(const QString& path) const
+{
+    if (!m_appPath.isEmpty() && path.startsWith(m_appPath, pathsyntax::fileNameCase()))
+        return path.mid(m_appPath.size());
     return path;
 }
 
-QString ResolveStartSound(const QString& name)
+QString SoundResolution::ResolveStartSound(const QString& name) const
 {
-    return resolveSoundName(name, DefaultStartFile);
+    return resolveSoundName(m_appPath, name, m_defaults.DefaultStartFile);
 }
 
-QString ResolveAlarmSound(const QString& name)
+QString SoundResolution::ResolveAlarmSound(const QString& name) const
 {
-    return resolveSoundName(name, DefaultAlarmFile);
+    return resolveSoundName(m_appPath, name, m_defaults.DefaultAlarmFile);
 }
 
-QString ResolveBackSound(const QString& name)
+QString SoundResolution::ResolveBackSound(const QString& name) const
 {
-    return resolveSoundName(name, DefaultBackFile);
+    return resolveSoundName(m_appPath, name, m_defaults.DefaultBackFile);
 }

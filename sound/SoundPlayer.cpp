@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels, SoundStage* stage)
-    : m_audio(audio), m_host(host), m_channels(channels), m_stage(stage)
+SoundPlayer::SoundPlayer(IAudioLibrary& audio, ISoundHost& host, SoundStage* stage)
+    : m_audio(audio), m_host(host), m_stage(stage)
 {
     if (m_stage)
         m_stage->join(*this);
@@ -20,7 +20,7 @@ SoundPlayer::~SoundPlayer()
     if (!m_stage)
         return;
     // A timer that goes takes its alarm's sound with it, and lets a waiting one sound.
-    if (m_alarmShowing)
+    if (m_alarmWaiting)
         release(m_alarmChannel);
     m_stage->leave(*this);
 }
@@ -29,7 +29,7 @@ void SoundPlayer::yieldTo()
 {
     // Only live handles: the library's last error is shared by every timer, and a call on a freed
     // handle would leave one there for another timer's next StopSound to see.
-    quint32* handles[] = {&m_channels.sound_start, &m_channels.sound_back, m_alarmShowing ? &m_alarmChannel : nullptr};
+    quint32* handles[] = {&m_channels.sound_start, &m_channels.sound_back, m_alarmWaiting ? &m_alarmChannel : nullptr};
     for (quint32* handle : handles)
         if (handle)
             release(*handle);
@@ -46,7 +46,7 @@ void SoundPlayer::release(quint32& handle)
 
 void SoundPlayer::soundAlarmAgain()
 {
-    if (!m_alarmShowing || !soundFileExists(m_alarmFile))
+    if (!m_alarmWaiting || !soundFileExists(m_alarmFile))
         return;
     const quint32 handle = m_audio.streamCreateFile(m_alarmFile, true, true);
     if (!m_audio.channelPlay(handle)) {
@@ -64,13 +64,15 @@ void SoundPlayer::InitAudio()
         m_host.showVersionErrorAndQuit(QStringLiteral("An incorrect version of BASS.DLL was loaded"));
         return;
     }
+    // The audio library is the program's: a failure is one failure, whichever timer met it.
+    bool& shown = m_stage ? m_stage->initErrorShown() : m_initErrorShown;
     if (m_audio.init(kFrequency)) {
-        m_initErrorShown = false;
+        shown = false;
         return;
     }
-    if (m_initErrorShown)
+    if (shown)
         return;
-    m_initErrorShown = true;
+    shown = true;
     ShowAudioError(gnugettext::gettext("Error initializing audio!"));
 }
 
@@ -122,72 +124,55 @@ void SoundPlayer::PauseSound(bool paused)
     m_audio.channelPause(m_channels.sound_handle, paused);
 }
 
-quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                                   const QString& note, qint64 lateMs)
+quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm)
 {
     const bool exists = soundFileExists(file);
-    // An alarm that cannot be heard is still shown; any other missing sound changes nothing.
-    if (!exists && !popup)
+    // An alarm that cannot be heard still waits; any other missing sound changes nothing.
+    if (!exists && !alarm)
         return 0;
     // Another timer's alarm keeps the loudspeaker: a start or background sound waits for no one.
-    if (!popup && m_stage && m_stage->alarmSoundingBesides(*this))
+    if (!alarm && m_stage && m_stage->alarmSoundingBesides(*this))
         return 0;
     if (exists && m_audio.errorCode() == IAudioLibrary::kErrorInit)
         InitAudio();
     StopSound();
     if (exists) {
-        m_channels.sound_handle = m_audio.streamCreateFile(file, loop || popup, true);
+        m_channels.sound_handle = m_audio.streamCreateFile(file, loop || alarm, true);
         if (!m_audio.channelPlay(m_channels.sound_handle) && m_channels.sound_handle != 0) {
             // The device or the decoder refused: what does not play is not shown as playing.
             m_audio.streamFree(m_channels.sound_handle);
             m_channels.sound_handle = 0;
         }
     }
-    if (popup) {
+    if (alarm) {
+        m_alarmWaiting = true;
         m_alarmChannel = m_channels.sound_handle;
         m_alarmFile = file;
         if (m_stage)
             m_stage->alarmBegins(*this);
-        if (!m_alarmShowing) {
-            m_alarmShowing = true;
-            QString content = alarmContentText(caption);
-            if (!note.isEmpty())
-                content += QLatin1Char('\n') + note;
-            m_host.openAlarmDialog(content, lateMs, [this] { alarmDialogClosed(); });
-        }
     }
     return m_channels.sound_handle;
 }
 
-void SoundPlayer::alarmDialogClosed()
+void SoundPlayer::playOpeningSound(const QString& file, bool background)
 {
-    if (!m_alarmShowing)
+    const quint32 channel = PlaySoundFile(file, background, false);
+    (background ? m_channels.sound_back : m_channels.sound_start) = channel;
+}
+
+void SoundPlayer::playAlarm(const QString& file, bool loop, bool waits)
+{
+    m_channels.sound_alarm = PlaySoundFile(file, loop, waits);
+}
+
+void SoundPlayer::alarmAcknowledged()
+{
+    if (!m_alarmWaiting)
         return;
-    m_alarmShowing = false;
+    m_alarmWaiting = false;
     // Only the alarm's own sound: one that took over from it meanwhile plays on. Nothing to stop
     // when another timer's alarm silenced it.
     release(m_alarmChannel);
     if (m_stage)
         m_stage->alarmEnds(*this);
-    if (m_alarmClosed)
-        m_alarmClosed();
-}
-
-void SoundPlayer::closeAlarm()
-{
-    if (!m_alarmShowing)
-        return;
-    m_host.closeAlarmDialog();
-    alarmDialogClosed(); // a host whose dialog had gone already has nothing to report
-}
-
-QString alarmContentText(const QString& caption)
-{
-    const QString expires = gnugettext::gettext("Timer Expires!");
-    return caption.isEmpty() ? expires : caption + QLatin1Char(' ') + expires;
-}
-
-QString alarmFooterText(qint64 elapsedMs)
-{
-    return gnugettext::format(gnugettext::gettext("Out: %s"), {durationText(elapsedMs / 1000)});
 }

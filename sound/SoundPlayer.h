@@ -1,22 +1,20 @@
 #pragma once
 
-#include "common/Channels.h"
 #include "sound/AudioLibrary.h"
+#include "sound/Channels.h"
 #include "sound/SoundHost.h"
-
-#include <functional>
 
 class SoundStage;
 
-// The program's sounds: audio start-up, the one operation that plays a sound (and shows the alarm
-// dialog), stopping, and the playback status. Owned by the main window; GUI thread only.
+// One timer's sounds: audio start-up, the one operation that plays a sound, stopping, and the
+// playback status. GUI thread only.
 class SoundPlayer
 {
 public:
     static constexpr int kFrequency = 44100;
 
     // stage, when given, is shared with the other timers' players (see SoundStage).
-    SoundPlayer(IAudioLibrary& audio, ISoundHost& host, TChannels& channels, SoundStage* stage = nullptr);
+    SoundPlayer(IAudioLibrary& audio, ISoundHost& host, SoundStage* stage = nullptr);
     ~SoundPlayer();
     // Its stage knows it by its address.
     SoundPlayer(const SoundPlayer&) = delete;
@@ -24,7 +22,8 @@ public:
 
     // Opens audio output. A library of the wrong version ends the program after a message; a device
     // that cannot be opened is reported and the program goes on without sound, retrying at the next
-    // sound. A failure is reported once, not again at each retry that fails, until audio has started.
+    // sound. A failure is reported once, not again at each retry that fails, until audio has started;
+    // with a stage, once for every timer together.
     void InitAudio();
     // Stops and frees the channels of the four fields, unless the last library call failed, and
     // sets the fields to 0.
@@ -33,49 +32,45 @@ public:
     bool StopSystemSound();
     // "Playing[position/length]", or empty for 0, a freed channel or a length of 0.
     QString GetPlayStatus(quint32 channel);
+    // The status of the channel created last: what the status bar shows.
+    QString playStatus() { return GetPlayStatus(m_channels.sound_handle); }
     void ShowAudioError(const QString& text);
 
-    // Ends whatever plays and starts file, looping when loop or popup is set. With popup it also
-    // opens the alarm dialog, unless one is open already, and returns at once; when the dialog is
-    // closed the alarm's sound stops (a sound that took over from it meanwhile plays on). The dialog
-    // opens also when nothing could be played. Returns the channel playing, or 0 when nothing plays:
-    // the file does not exist (without popup nothing at all changes then), or the library refused
-    // the file or could not start it. note, when not empty, is one more line of the dialog's text.
-    // The dialog's footer counts from lateMs milliseconds ago.
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption,
-                          const QString& note = QString(), qint64 lateMs = 0);
-    // Closes the alarm dialog, if open, as its OK button does.
-    void closeAlarm();
-    // Runs when the alarm dialog has been closed, whichever way.
-    void setAlarmClosedHandler(std::function<void()> handler) { m_alarmClosed = std::move(handler); }
+    // Ends whatever plays and starts file, looping when loop or alarm is set. An alarm waits to be
+    // acknowledged (alarmAcknowledged()): another timer's alarm that begins silences it, and it sounds
+    // again when that one is acknowledged. Returns the channel playing, or 0 when nothing plays: the
+    // file does not exist (without alarm nothing at all changes then), or the library refused the
+    // file or could not start it.
+    quint32 PlaySoundFile(const QString& file, bool loop, bool alarm);
+    // The countdown's opening sound (the start sound once, or the background sound looping) and its
+    // alarm, kept in their channel fields.
+    void playOpeningSound(const QString& file, bool background);
+    void playAlarm(const QString& file, bool loop, bool waits);
+    // The waiting alarm was acknowledged: its sound stops (a sound that took over from it meanwhile
+    // plays on).
+    void alarmAcknowledged();
     // Holds the sound that plays (sound_handle) or lets it go on.
     void PauseSound(bool paused);
 
-    bool AlarmShowing() const { return m_alarmShowing; }
+    bool alarmWaiting() const { return m_alarmWaiting; }
+    const TChannels& channels() const { return m_channels; }
 
 private:
     // Stops and frees a live handle and forgets it; 0 stays untouched (see yieldTo()).
     void release(quint32& handle);
     friend class SoundStage;
-    void alarmDialogClosed();
     // Another timer's alarm begins: the start and background sounds end, and the alarm's own sound
-    // falls silent while its dialog stays.
+    // falls silent while it waits.
     void yieldTo();
     // The alarm, still unacknowledged, sounds again.
     void soundAlarmAgain();
 
     IAudioLibrary& m_audio;
     ISoundHost& m_host;
-    TChannels& m_channels;
-    bool m_alarmShowing = false;
-    quint32 m_alarmChannel = 0; // the sound of the open alarm dialog
-    QString m_alarmFile;        // and what it plays, to sound again (an alarm with a dialog loops)
+    TChannels m_channels;
+    bool m_alarmWaiting = false;
+    quint32 m_alarmChannel = 0; // the sound of the waiting alarm
+    QString m_alarmFile;        // and what it plays, to sound again (a waiting alarm loops)
     SoundStage* m_stage = nullptr;
-    bool m_initErrorShown = false;
-    std::function<void()> m_alarmClosed;
+    bool m_initErrorShown = false; // without a stage
 };
-
-// The content text of the alarm dialog for a quick task's caption (empty for a plain countdown).
-QString alarmContentText(const QString& caption);
-// The footer of the alarm dialog after elapsedMs milliseconds.
-QString alarmFooterText(qint64 elapsedMs);

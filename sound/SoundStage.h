@@ -7,7 +7,7 @@ class SoundPlayer;
 // The sounds of several timers in one program, which share one loudspeaker. An alarm takes the sound
 // from every other timer's start and background sounds, and an alarm that begins silences the one
 // that sounded before it; when the later one is acknowledged, the latest alarm still waiting sounds
-// again. So no alarm dialog stays silent while no other alarm sounds, and acknowledging one alarm
+// again. So no waiting alarm stays silent while no other alarm sounds, and acknowledging one alarm
 // never silences another. A timer's own sounds follow its own rules (SoundPlayer).
 class SoundStage
 {
@@ -24,8 +24,12 @@ public:
     void alarmEnds(SoundPlayer& player);
     // Whether an alarm of another player than player is sounding now.
     bool alarmSoundingBesides(const SoundPlayer& player) const;
+    // Whether the audio library's failure to start has been reported since it last started: the
+    // library is the program's, and one failure is one box, whatever the number of timers.
+    bool& initErrorShown() { return m_initErrorShown; }
 
 private:
     QList<SoundPlayer*> m_players;
     QList<SoundPlayer*> m_alarms; // unacknowledged, in the order they began; the last one sounds
+    bool m_initErrorShown = false;
 };

@@ -1,13 +1,12 @@
 #include "settings/options/OptionsForm.h"
 
 #include "common/AppError.h"
-#include "common/AppPaths.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "common/widgets/Placement.h"
 #include "common/widgets/UserChoiceList.h"
+#include "settings/Settings.h"
 #include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
 #include "settings/options/SoundNameEdit.h"
 
 #include <QCheckBox>
@@ -73,10 +72,10 @@ QTime taskTimeOfDay(qint32 seconds)
     return QTime(seconds / 3600, (seconds % 3600) / 60, seconds % 60);
 }
 
-TOptionsForm::TOptionsForm(IOptionsHost& host, IFileChooser& files, QWidget* mainWindow)
+TOptionsForm::TOptionsForm(IOptionsHost& host, Settings& settings, IFileChooser& files, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                               Qt::WindowSystemMenuHint),
-      m_host(host), m_files(files), m_mainWindow(mainWindow)
+      m_host(host), m_settings(settings), m_files(files), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("OptionsForm"));
     buildControls();
@@ -224,7 +223,7 @@ void TOptionsForm::connectEvents()
         if (TQuickTaskInfo* task = selectedTask())
             task->PlayBG = on;
     });
-    connect(chkSoundBack, &QCheckBox::toggled, this, [](bool on) { SoundPlayBG = on; });
+    connect(chkSoundBack, &QCheckBox::toggled, this, [this](bool on) { m_settings.setPlayBackground(on); });
     connect(btnQuickTaskAdd, &QToolButton::clicked, this, &TOptionsForm::btnQuickTaskAddClick);
     connect(btnQuickTaskRemove, &QToolButton::clicked, this, &TOptionsForm::btnQuickTaskRemoveClick);
     for (QToolButton* browse : {btnSoundStart, btnSoundAlarm, btnSoundBack, btnTaskSound, btnTaskBack})
@@ -256,20 +255,21 @@ void TOptionsForm::showEvent(QShowEvent* event)
 
 void TOptionsForm::FormShow()
 {
-    edSoundStart->setText(SoundStart);
-    edSoundAlarm->setText(SoundAlarm);
-    edSoundBack->setText(SoundBack);
+    const SoundSettings& sounds = m_settings.sounds();
+    edSoundStart->setText(sounds.SoundStart);
+    edSoundAlarm->setText(sounds.SoundAlarm);
+    edSoundBack->setText(sounds.SoundBack);
     {
         const QSignalBlocker blocker(chkSoundBack);
-        chkSoundBack->setChecked(SoundPlayBG);
+        chkSoundBack->setChecked(sounds.SoundPlayBG);
     }
     {
         const QSignalBlocker blocker(lstQuickTask);
         lstQuickTask->clear();
         m_rows.clear();
-        const TQuickTaskList& tasks = m_host.quickTasks();
-        for (int i = 0; i < tasks.size(); ++i) {
-            lstQuickTask->addItem(tasks[i].Caption);
+        m_draft = m_settings.tasks();
+        for (int i = 0; i < m_draft.size(); ++i) {
+            lstQuickTask->addItem(m_draft[i].Caption);
             m_rows.append(i);
         }
     }
@@ -282,9 +282,8 @@ TQuickTaskInfo* TOptionsForm::selectedTask()
     const int row = lstQuickTask->currentRow();
     if (row < 0 || row >= m_rows.size())
         return nullptr;
-    TQuickTaskList& tasks = m_host.quickTasks();
     const int i = m_rows[row];
-    return i < tasks.size() ? &tasks[i] : nullptr;
+    return i < m_draft.size() ? &m_draft[i] : nullptr;
 }
 
 void TOptionsForm::lstQuickTaskClick(QObject* Sender)
@@ -296,7 +295,7 @@ void TOptionsForm::lstQuickTaskClick(QObject* Sender)
 
 void TOptionsForm::fillDetailPanel(int row)
 {
-    const TQuickTaskInfo task = m_host.quickTasks().at(m_rows.at(row));
+    const TQuickTaskInfo task = m_draft.at(m_rows.at(row));
     // The controls show the task; writing them back would store the same values, except for a time
     // the picker cannot show, which must stay as it is until the user sets the picker.
     std::vector<QSignalBlocker> blockers;
@@ -330,9 +329,8 @@ void TOptionsForm::btnQuickTaskAddClick()
     TQuickTaskInfo task;
     task.Caption = gnugettext::gettext("New Task");
     task.Time = 300;
-    TQuickTaskList& tasks = m_host.quickTasks();
-    tasks.append(task);
-    m_rows.append(int(tasks.size() - 1));
+    m_draft.append(task);
+    m_rows.append(int(m_draft.size() - 1));
     const QSignalBlocker blocker(lstQuickTask);
     lstQuickTask->addItem(task.Caption);
 }
@@ -342,7 +340,7 @@ void TOptionsForm::btnQuickTaskRemoveClick()
     const int i = lstQuickTask->currentRow();
     if (i < 0 || i >= m_rows.size())
         return;
-    // Until OK the task stays in the live list, where a countdown may be using it.
+    // Until OK the task stays in the saved list, where a countdown may be using it.
     m_rows.removeAt(i);
     {
         const QSignalBlocker blocker(lstQuickTask);
@@ -365,44 +363,48 @@ void TOptionsForm::btnSoundStartClick(QObject* Sender)
                                                        : nullptr;
     if (!target)
         return;
+    const SoundResolution files = m_settings.resolution();
     FileDialogSetup setup;
     setup.title = gnugettext::gettext("Select Sound File");
     setup.defaultSuffix = QStringLiteral("wav");
     setup.filter = gnugettext::gettext("Sound Files(*.wav;*.mp3;*.ogg)");
-    setup.folder = AppPath;
+    setup.folder = files.appPath();
 
-    const QString dir = soundFolder(target->text());
+    const QString dir = files.soundFolder(target->text());
     if (QDir(dir).exists())
         setup.folder = dir;
 
-    m_files.chooseFile(this, setup, [target](const QString& name) {
+    m_files.chooseFile(this, setup, [target, files](const QString& name) {
         if (!name.isEmpty())
-            target->setText(soundNameForChosenFile(QDir::toNativeSeparators(name)));
+            target->setText(files.soundNameForChosenFile(QDir::toNativeSeparators(name)));
     });
 }
 
 void TOptionsForm::btnOkClick()
 {
+    SoundSettings sounds = m_settings.sounds();
+    DefaultSoundFiles defaults = m_settings.defaults();
     struct Default
     {
         TSoundNameEdit* edit;
         QString& setting;
         QString& defaultFile;
     };
-    const Default defaults[] = {{edSoundStart, SoundStart, DefaultStartFile},
-                                {edSoundAlarm, SoundAlarm, DefaultAlarmFile},
-                                {edSoundBack, SoundBack, DefaultBackFile}};
+    const Default rows[] = {{edSoundStart, sounds.SoundStart, defaults.DefaultStartFile},
+                            {edSoundAlarm, sounds.SoundAlarm, defaults.DefaultAlarmFile},
+                            {edSoundBack, sounds.SoundBack, defaults.DefaultBackFile}};
     // A name is taken only when its own file exists. One that merely fell back to the default file
     // would become the fallback itself, and every later sound of its kind would be looked for under
     // a name that names nothing. A new name whose file is missing is refused by name (the first such
     // one, whose box gets the focus) and the dialog stays open; a name that was already the setting
     // keeps it quietly. An empty box stands for the default file, which stays the fallback.
+    const SoundResolution files = m_settings.resolution();
     QList<bool> take;
     TSoundNameEdit* refused = nullptr;
     QString missing;
-    for (const Default& d : defaults) {
+    for (const Default& d : rows) {
         const QString text = d.edit->text();
-        const QString file = ownSoundFile(text.isEmpty() ? d.defaultFile : text);
+        const QString file = files.ownSoundFile(text.isEmpty() ? d.defaultFile : text);
         take << soundFileExists(file);
         if (take.last() || text == d.setting || refused)
             continue;
@@ -415,31 +417,21 @@ void TOptionsForm::btnOkClick()
         throw AppError(
             gnugettext::format(gnugettext::gettext("The sound file \"%s\" does not exist"), {missing}).toStdString());
     }
-
-    // Given back when the file cannot be written: the dialog then stays open as it was.
-    const QString kept[] = {SoundStart, DefaultStartFile, SoundAlarm, DefaultAlarmFile, SoundBack, DefaultBackFile};
     for (int i = 0; i < 3; ++i) {
         if (!take[i])
             continue;
-        const QString text = defaults[i].edit->text();
-        defaults[i].setting = text;
+        const QString text = rows[i].edit->text();
+        rows[i].setting = text;
         if (!text.isEmpty())
-            defaults[i].defaultFile = text;
+            rows[i].defaultFile = text;
     }
-    try {
-        m_host.SaveINI(m_rows);
-    } catch (...) {
-        int i = 0;
-        for (QString* value :
-             {&SoundStart, &DefaultStartFile, &SoundAlarm, &DefaultAlarmFile, &SoundBack, &DefaultBackFile})
-            *value = kept[i++];
-        throw;
-    }
+    // Throws when the file cannot be written: nothing has changed then, and the dialog stays open.
+    m_settings.SaveINI(m_draft, m_rows, sounds, defaults);
 }
 
 void TOptionsForm::btnCancelClick()
 {
-    m_host.LoadINI();
+    m_settings.reloadSounds();
 }
 
 void TOptionsForm::reject()

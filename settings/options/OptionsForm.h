@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/QuickTask.h"
 #include "settings/options/FileChooser.h"
 #include "settings/options/OptionsHost.h"
 
@@ -11,20 +12,21 @@ class QListWidget;
 class QPushButton;
 class QTimeEdit;
 class QToolButton;
+class Settings;
 class TSoundNameEdit;
 
 // The options dialog: the three default sounds, the global background switch and the quick tasks.
-// Task edits, added tasks and the background switch go into the live data at once, so a running
-// countdown sees them. A removed task only leaves the dialog's list: it stays in the live data, and
-// a countdown started from it runs on, until OK confirms the removal. The default sounds, too, wait
-// for OK, which takes a new default sound only when its own file exists (else it names the missing
-// file and stays open) and writes the settings file. Every other way out reloads the settings file,
-// which undoes the edits.
+// The tasks are edited in a draft of the saved list, taken when the dialog opens: added, removed and
+// edited tasks reach the settings (and the countdowns, the windows' lists, the commands) only with
+// OK, which writes the settings file. The default sounds, too, wait for OK, which takes a new default
+// sound only when its own file exists (else it names the missing file and stays open). The background
+// switch changes the setting at once. Every other way out reads the sounds again from the settings
+// file, which undoes the switch.
 class TOptionsForm : public QDialog
 {
     Q_OBJECT
 public:
-    TOptionsForm(IOptionsHost& host, IFileChooser& files, QWidget* mainWindow);
+    TOptionsForm(IOptionsHost& host, Settings& settings, IFileChooser& files, QWidget* mainWindow);
 
     void lstQuickTaskClick(QObject* Sender);
     void btnQuickTaskAddClick();
@@ -34,6 +36,8 @@ public:
     void btnCancelClick();
 
     void reject() override;
+    // The tasks as the dialog shows them, edited but not yet saved.
+    const TQuickTaskList& draft() const { return m_draft; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,9 +52,11 @@ private:
     void clearDetailPanel();
 
     IOptionsHost& m_host;
+    Settings& m_settings;
     IFileChooser& m_files;
     QWidget* m_mainWindow;
-    // For each row of lstQuickTask, the index of its task in the live list.
+    TQuickTaskList m_draft;
+    // For each row of lstQuickTask, the index of its task in the draft.
     QList<int> m_rows;
 
     QGroupBox* grpOptionAlarmSound = nullptr;

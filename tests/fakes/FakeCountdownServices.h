@@ -3,10 +3,11 @@
 #include "countdown/CountdownServices.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
-// Records what the countdown asks of sound and power-off.
+// Records what a countdown asks of sound, notifications and power-off.
 class FakeCountdownServices : public ICountdownServices
 {
 public:
@@ -14,50 +15,34 @@ public:
     {
         QString file;
         bool loop = false;
-        bool popup = false;
-        QString caption;
-        QString note;
-        qint64 lateMs = 0;
+        bool alarm = false;      // the alarm's sound, not an opening one
+        bool waits = false;      // an alarm that waits to be acknowledged
+        bool background = false; // an opening sound that is the background sound
     };
 
     QList<Play> plays;
-    QList<quint32> shutdowns;
+    QList<bool> pauses;
+    QStringList notes; // notifications without an alarm
+    int stopCount = 0;
+    int acknowledged = 0;
+    int shutdowns = 0;
     // The answers still owed to power-off requests, oldest first.
     QList<std::function<void(PowerOffResult)>> pendingShutdowns;
-    QList<bool> pauses;
-    int stopCount = 0;
-    quint32 nextChannel = 100;
-    // Runs inside PlaySoundFile.
+    // Runs inside each play.
     std::function<void(const Play&)> duringPlay;
-    bool alarmOpen = false; // an alarm dialog shows
-    int closedAlarms = 0;
 
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption, const QString& note,
-                          qint64 lateMs) override
+    void playOpeningSound(const QString& file, bool background) override
     {
-        plays.append({file, loop, popup, caption, note, lateMs});
-        alarmOpen = alarmOpen || popup;
-        if (duringPlay)
-            duringPlay(plays.last());
-        return nextChannel++;
+        record({file, background, false, false, background});
     }
-    QStringList notes; // notifications without an alarm
-    void notify(const QString& text) override { notes << text; }
-    void closeAlarm() override
-    {
-        if (alarmOpen)
-            ++closedAlarms;
-        alarmOpen = false;
-    }
+    void playAlarm(const QString& file, bool loop, bool waits) override { record({file, loop, true, waits}); }
+    void alarmAcknowledged() override { ++acknowledged; }
     void StopSound() override { ++stopCount; }
     void PauseSound(bool paused) override { pauses.append(paused); }
-    QString GetPlayStatus(quint32 channel) override
+    void notify(const QString& text) override { notes << text; }
+    void ShutdownSystem(std::function<void(PowerOffResult)> done) override
     {
-        return channel == 0 ? QString() : QStringLiteral("status %1").arg(channel);
-    }
-    void ShutdownSystem(quint32 flags, std::function<void(PowerOffResult)> done) override
-    {
-        shutdowns.append(flags);
+        ++shutdowns;
         pendingShutdowns.append(std::move(done));
     }
     // Answers the oldest power-off request.
@@ -65,5 +50,13 @@ public:
     {
         if (!pendingShutdowns.isEmpty())
             pendingShutdowns.takeFirst()(result);
+    }
+
+private:
+    void record(const Play& play)
+    {
+        plays.append(play);
+        if (duringPlay)
+            duringPlay(plays.last());
     }
 };

@@ -1,0 +1,343 @@
+#include "app/MainFormPresenter.h"
+
+#include "app/DisplayLabel.h"
+#include "app/MainForm.h"
+#include "app/StatusBarEx.h"
+#include "app/TrackBarEx.h"
+#include "common/DurationText.h"
+#include "common/Gettext.h"
+#include "common/widgets/Accessible.h"
+#include "settings/Settings.h"
+#include "sound/SoundPlayer.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalBlocker>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kNavy(0, 0, 128);
+const QColor kGrey(128, 128, 128);
+
+// When a countdown ends, as a person reads it: the time today, with the day of the week within a
+// week, with the date further ahead.
+QString endsText(const QDateTime& end, const QDate& today)
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime local = end.toLocalTime();
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    if (local.date() == today)
+        return time;
+    if (local.date() < today.addDays(7))
+        return locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
+}
+
+} // namespace
+
+MainFormPresenter::MainFormPresenter(TMainForm& window, Countdown& countdown, const Settings& settings,
+                                     SoundPlayer& player, QObject* parent)
+    : QObject(parent), m_window(window), m_countdown(countdown), m_settings(settings), m_player(player)
+{
+    Countdown& c = m_countdown;
+    connect(&c, &Countdown::stateChanged, this, [this] {
+        // An expiry leaves the last second on the display until the clock's next tick.
+        if (m_countdown.state() != CountdownState::Idle)
+            showDisplay();
+        showColor();
+        showState();
+        showStatus();
+    });
+    connect(&c, &Countdown::secondsLeftChanged, this, [this] {
+        if (m_countdown.state() == CountdownState::Idle)
+            return;
+        showDisplay();
+        showState();
+        showStatus();
+    });
+    connect(&c, &Countdown::endTimeChanged, this, &MainFormPresenter::showState);
+    connect(&c, &Countdown::firstTickPendingChanged, this, &MainFormPresenter::showColor);
+    connect(&c, &Countdown::runningChanged, this, &MainFormPresenter::showChoices);
+    connect(&c, &Countdown::repeatChanged, this, &MainFormPresenter::showChoices);
+    connect(&c, &Countdown::shutdownChanged, this, &MainFormPresenter::showChoices);
+    connect(&c, &Countdown::alarmShowingChanged, this, &MainFormPresenter::showStatus);
+    connect(&c, &Countdown::started, this, [this](int seconds) {
+        setTrackPosition(seconds / Countdown::kSecondsPerPosition);
+        m_window.trackTimer->setSelStart(0);
+    });
+    connect(&c, &Countdown::cleared, this, [this] {
+        m_window.trackTimer->setSelEnd(0);
+        setTrackPosition(0);
+    });
+    // A single alarm leaves the focus on the display, where Space holds the next countdown, without
+    // taking the window to the front.
+    connect(&c, &Countdown::singleAlarm, this, [this] { m_window.pnlView->setFocus(Qt::OtherFocusReason); });
+    connect(&c, &Countdown::clockTick, this,
+            [this](bool scheduled) { timerTimer(scheduled ? Sender::Timer : Sender::MainForm); });
+    connect(&m_settings, &Settings::tasksChanged, this, &MainFormPresenter::showTasks);
+}
+
+void MainFormPresenter::refresh()
+{
+    if (m_countdown.state() == CountdownState::Idle) {
+        setDisplayText(clockText(m_countdown.wallNow().time()));
+        m_window.trackTimer->setSelEnd(0);
+    } else {
+        showDisplay();
+    }
+    showColor();
+    showTasks();
+    showChoices();
+    showState();
+    showStatus();
+}
+
+void MainFormPresenter::setName(const QString& name)
+{
+    m_name = name;
+    showState();
+}
+
+QString MainFormPresenter::name() const
+{
+    return m_name.isEmpty() ? QGuiApplication::applicationDisplayName() : m_name;
+}
+
+QString MainFormPresenter::caption() const
+{
+    return name();
+}
+
+void MainFormPresenter::timerTimer(Sender sender)
+{
+    if (m_countdown.state() != CountdownState::Idle)
+        return;
+    setDisplayText(clockText(m_countdown.wallNow().time()));
+    // The clock's own tick puts the track bar back to 0, unless the user holds it.
+    if (sender == Sender::Timer && m_window.isVisible()) {
+        m_window.trackTimer->setSelEnd(0);
+        if (!SLIDESETTING) {
+            setTrackPosition(0);
+            m_window.trackTimer->setSelStart(0);
+        }
+    }
+    showStatus();
+}
+
+void MainFormPresenter::trackTimerChange(Sender sender)
+{
+    if (SLIDESETTING || sender != Sender::TrackTimer)
+        return;
+    m_countdown.setLengthFromSlider(m_window.trackTimer->value());
+}
+
+void MainFormPresenter::trackTimerKeyDown()
+{
+    SLIDESETTING = true;
+}
+
+void MainFormPresenter::trackTimerKeyUp()
+{
+    // The quick timer is no longer what runs once the thumb moves.
+    m_countdown.releasePreset();
+    SLIDESETTING = false;
+}
+
+void MainFormPresenter::trackTimerMouseDown()
+{
+    SLIDESETTING = true;
+}
+
+void MainFormPresenter::trackTimerMouseUp()
+{
+    m_countdown.releasePreset();
+    SLIDESETTING = false;
+    // Also where the thumb did not move: a release restarts the countdown there, or at 0 ends it.
+    trackTimerChange(Sender::TrackTimer);
+}
+
+void MainFormPresenter::grpQuickTimerClick(Sender sender)
+{
+    const int index = m_window.grpQuickTimerItems->checkedId();
+    if (sender != Sender::QuickTimer || index < 0)
+        return;
+    m_countdown.choosePreset(index);
+}
+
+void MainFormPresenter::lstQuickTaskClick(Sender sender)
+{
+    const int index = m_window.selectedTaskRow();
+    if (sender != Sender::QuickTask || index < 0)
+        return;
+    m_countdown.chooseTask(index);
+}
+
+void MainFormPresenter::btnTimerClearClick(Sender sender)
+{
+    if (sender != Sender::TimerClear)
+        return;
+    m_countdown.clear();
+    m_window.pnlView->setFocus(Qt::OtherFocusReason);
+    if (!m_window.isActiveWindow())
+        m_window.activateWindow();
+}
+
+void MainFormPresenter::chkAlarmRepeatClick(bool checked)
+{
+    m_countdown.setRepeat(checked);
+}
+
+void MainFormPresenter::chkAlarmShutdownClick(bool checked)
+{
+    m_countdown.setShutdown(checked);
+}
+
+void MainFormPresenter::pnlViewClick()
+{
+    m_countdown.togglePause();
+}
+
+void MainFormPresenter::showDisplay()
+{
+    setDisplayText(durationText(m_countdown.secondsLeft()));
+    m_window.trackTimer->setSelEnd(m_countdown.secondsLeft() / Countdown::kSecondsPerPosition);
+}
+
+void MainFormPresenter::showColor()
+{
+    const bool paused = m_countdown.state() == CountdownState::Paused;
+    setDisplayColor(paused ? DisplayColor::Grey : m_countdown.firstTickPending() ? DisplayColor::Navy : DisplayColor::Red);
+}
+
+void MainFormPresenter::showChoices()
+{
+    QButtonGroup* group = m_window.grpQuickTimerItems;
+    QAbstractButton* button = group->button(m_countdown.runningPreset());
+    if (button != group->checkedButton()) {
+        const QSignalBlocker blocker(group);
+        if (button) {
+            button->setChecked(true);
+        } else {
+            QAbstractButton* checked = group->checkedButton();
+            group->setExclusive(false);
+            checked->setChecked(false);
+            group->setExclusive(true);
+        }
+    }
+    if (m_window.selectedTaskRow() != m_countdown.runningTask())
+        m_window.selectTaskRow(m_countdown.runningTask());
+    for (auto [box, checked] : {std::pair{m_window.chkAlarmRepeat, m_countdown.repeat()},
+                                std::pair{m_window.chkAlarmShutdown, m_countdown.shutdown()}}) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(checked);
+    }
+}
+
+void MainFormPresenter::showTasks()
+{
+    QStringList captions;
+    for (const TQuickTaskInfo& task : m_settings.tasks())
+        captions << task.Caption;
+    m_window.setTaskListItems(captions);
+    m_window.selectTaskRow(m_countdown.runningTask());
+}
+
+void MainFormPresenter::showStatus()
+{
+    m_window.statusbar->setPanelText(1, m_player.playStatus());
+}
+
+void MainFormPresenter::showState()
+{
+    const Countdown& c = m_countdown;
+    const QString name = this->name();
+    QString title = name;
+    QString info;
+    switch (c.state()) {
+    case CountdownState::Counting:
+        title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
+        if (const QDateTime end = c.endTime(); end.isValid()) {
+            const QString wording = gnugettext::gettext("Ends %s");
+            // The text shows minutes: it is made again only when the minute or the day changes.
+            const qint64 minute = end.toSecsSinceEpoch() / 60;
+            const QDate today = c.wallNow().date();
+            if (minute != m_endsMinute || wording != m_endsWording || today != m_endsToday) {
+                m_endsMinute = minute;
+                m_endsToday = today;
+                m_endsWording = wording;
+                m_endsText = gnugettext::format(wording, {endsText(end, today)});
+            }
+            info = m_endsText;
+        }
+        break;
+    case CountdownState::Paused:
+        title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
+        info = gnugettext::gettext("Paused");
+        break;
+    case CountdownState::Idle:
+        break;
+    }
+    if (m_window.windowTitle() != title)
+        m_window.setWindowTitle(title);
+    m_window.statusbar->setPanelText(0, info);
+    if (c.state() != m_shownState)
+        announceState(c.state());
+}
+
+void MainFormPresenter::announceState(CountdownState state)
+{
+    m_shownState = state;
+    QString name;
+    switch (state) {
+    case CountdownState::Counting:
+        name = gnugettext::gettext("Time left");
+        break;
+    case CountdownState::Paused:
+        name = gnugettext::gettext("Time left (paused)");
+        break;
+    case CountdownState::Idle:
+        name = gnugettext::gettext("Time of day");
+        break;
+    }
+    QLabel* view = m_window.pnlView;
+    if (view->accessibleName() != name)
+        view->setAccessibleName(name); // raises the one name change of this state
+    accessible::announceText(view);
+    accessible::announceText(m_window.statusbar->panel(0));
+}
+
+void MainFormPresenter::setDisplayText(const QString& text)
+{
+    TDisplayLabel* view = m_window.pnlView;
+    if (view->text() == text)
+        return;
+    const bool sameLength = view->text().size() == text.size();
+    view->showText(text);
+    if (!sameLength)
+        m_window.fitDisplayFont();
+}
+
+void MainFormPresenter::setDisplayColor(DisplayColor color)
+{
+    QLabel* view = m_window.pnlView;
+    QPalette palette = view->palette();
+    const QColor wanted = color == DisplayColor::Red ? kRed : color == DisplayColor::Grey ? kGrey : kNavy;
+    if (palette.color(QPalette::WindowText) == wanted)
+        return;
+    palette.setColor(QPalette::WindowText, wanted);
+    view->setPalette(palette);
+}
+
+void MainFormPresenter::setTrackPosition(int position)
+{
+    // Moved for the countdown, the track bar raises no handler; while the user holds it, it is theirs.
+    if (SLIDESETTING)
+        return;
+    const QSignalBlocker blocker(m_window.trackTimer);
+    m_window.trackTimer->setValue(position);
+}

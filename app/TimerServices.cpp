@@ -1,0 +1,47 @@
+#include "app/TimerServices.h"
+
+#include "desktop/Notifier.h"
+#include "sound/SoundPlayer.h"
+#include "system/Shutdown.h"
+
+#include <QGuiApplication>
+
+TimerServices::TimerServices(SoundPlayer& player, TNotifier& notifier)
+    : m_player(player), m_notifier(notifier), m_powerOff(&::ShutdownSystem)
+{
+}
+
+void TimerServices::playOpeningSound(const QString& file, bool background)
+{
+    m_player.playOpeningSound(file, background);
+}
+
+void TimerServices::playAlarm(const QString& file, bool loop, bool waits)
+{
+    m_player.playAlarm(file, loop, waits);
+}
+
+void TimerServices::alarmAcknowledged()
+{
+    m_player.alarmAcknowledged();
+}
+
+void TimerServices::StopSound()
+{
+    m_player.StopSound();
+}
+
+void TimerServices::PauseSound(bool paused)
+{
+    m_player.PauseSound(paused);
+}
+
+void TimerServices::notify(const QString& text)
+{
+    m_notifier.notify(QGuiApplication::applicationDisplayName(), text);
+}
+
+void TimerServices::ShutdownSystem(std::function<void(PowerOffResult result)> done)
+{
+    m_powerOff(std::move(done));
+}

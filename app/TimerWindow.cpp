@@ -1,0 +1,13 @@
+#include "app/TimerWindow.h"
+
+#include "countdown/TimerList.h"
+
+TimerWindow::TimerWindow(Timer& timer, IAudioLibrary& audio, SoundStage& stage, const Settings& settings)
+    : timer(timer), alarmHost(window, timer.countdown(), notifier, [this] { return presenter.caption(); }),
+      player(audio, alarmHost, &stage), services(player, notifier),
+      presenter(window, timer.countdown(), settings, player)
+{
+    QObject::connect(&notifier, &TNotifier::activated, &window, &TMainForm::raiseWindow);
+    timer.countdown().setServices(&services);
+    window.attach(presenter);
+}

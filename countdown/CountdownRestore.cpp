@@ -1,0 +1,137 @@
+// What of a countdown outlives the program: its record, and taking it up again at a restart.
+#include "common/Gettext.h"
+#include "countdown/Countdown.h"
+#include "countdown/Presets.h"
+#include "settings/Settings.h"
+
+#include <QLocale>
+
+#include <limits>
+
+std::optional<CountdownRecord> Countdown::record() const
+{
+    CountdownRecord record;
+    if (countdownActive()) {
+        switch (m_kind) {
+        case CountdownKind::Task:
+            record.kind = CountdownRecord::Kind::Task;
+            break;
+        case CountdownKind::Preset:
+            record.kind = CountdownRecord::Kind::Preset;
+            break;
+        case CountdownKind::Track:
+            record.kind = CountdownRecord::Kind::Track;
+            break;
+        case CountdownKind::Command:
+        case CountdownKind::None:
+            record.kind = CountdownRecord::Kind::Command;
+            break;
+        }
+        record.state = m_paused ? CountdownRecord::State::Paused : CountdownRecord::State::Counting;
+        record.length = m_length;
+        record.title = title();
+        record.preset = m_kind == CountdownKind::Preset ? m_preset : -1;
+        record.repeat = m_options.repeat;
+        record.shutdown = m_options.shutdown;
+        record.wallClock = m_wallDue.isValid();
+        const QDateTime due = m_wallDue.isValid() ? m_wallDue : m_clock.wallNow().addMSecs(msLeft());
+        record.dueUtcMs = m_paused ? 0 : due.toMSecsSinceEpoch();
+        record.heldMs = m_paused ? m_heldMs : 0;
+    } else if (m_alarmShowing) {
+        record.state = CountdownRecord::State::Ended;
+    } else {
+        return std::nullopt;
+    }
+    if (m_alarmShowing) {
+        record.alarm = true;
+        record.alarmCaption = m_alarm.caption;
+        record.alarmDueUtcMs = m_alarm.due.toMSecsSinceEpoch();
+    }
+    return record;
+}
+
+void Countdown::restore(const CountdownRecord& r)
+{
+    if (r.state == CountdownRecord::State::Idle)
+        return; // a window without a countdown
+    const Batch batch(*this);
+    const QDateTime now = m_clock.wallNow();
+    const auto tooLate = [this](qint64 dueUtcMs, const QString& title) {
+        const QDateTime due = QDateTime::fromMSecsSinceEpoch(dueUtcMs).toLocalTime();
+        const QString when = QLocale().toString(due, QLocale::ShortFormat);
+        const QString text =
+            title.isEmpty()
+                ? gnugettext::format(gnugettext::gettext("A countdown ended at %s while Brevimo was not running."),
+                                     {when})
+                : gnugettext::format(gnugettext::gettext("\"%s\" ended at %s while Brevimo was not running."),
+                                     {title, when});
+        services().notify(text);
+    };
+    const SoundResolution files = m_settings.resolution();
+
+    // An alarm that was showing when the program ended shows again.
+    if (r.alarm) {
+        const qint64 late = r.alarmDueUtcMs > 0 ? now.toMSecsSinceEpoch() - r.alarmDueUtcMs : 0;
+        if (late > kRestoreAlarmMs) {
+            tooLate(r.alarmDueUtcMs, r.alarmCaption);
+        } else {
+            const Alarm alarm{files.ResolveAlarmSound(m_settings.sounds().SoundAlarm), true, true, r.alarmCaption};
+            playAlarm(alarm, QString(), qMax<qint64>(0, late));
+        }
+    }
+    if (r.state == CountdownRecord::State::Ended)
+        return;
+
+    // The task is found again by its caption; gone, the countdown goes on as one of a command.
+    const TQuickTaskList& tasks = m_settings.tasks();
+    int taskIndex = -1;
+    if (r.kind == CountdownRecord::Kind::Task)
+        for (int i = 0; i < tasks.size() && taskIndex < 0; ++i)
+            if (tasks[i].Caption == r.title)
+                taskIndex = i;
+    const CountdownOptions options{r.repeat, r.shutdown};
+    const qint64 left = r.state == CountdownRecord::State::Paused ? r.heldMs : r.dueUtcMs - now.toMSecsSinceEpoch();
+
+    if (left <= kSlackMs) {
+        // It ended while the program was not running.
+        if (-left > kRestoreAlarmMs) {
+            tooLate(r.dueUtcMs, r.title);
+            return;
+        }
+        Alarm alarm{files.ResolveAlarmSound(m_settings.sounds().SoundAlarm), true, true, r.title};
+        if (taskIndex >= 0) {
+            const TQuickTaskInfo& t = tasks[taskIndex];
+            alarm = {files.ResolveAlarmSound(t.Sound), t.Loop, true, t.Caption};
+        }
+        const QString note =
+            r.shutdown
+                ? gnugettext::gettext("The power-off was skipped: its time passed while Brevimo was not running.")
+                : QString();
+        playAlarm(alarm, note, qMax<qint64>(0, -left));
+        return;
+    }
+
+    const int seconds = int(qMin<qint64>((left + 999) / 1000, std::numeric_limits<int>::max()));
+    if (taskIndex >= 0) {
+        m_taskIndex = taskIndex;
+        beginStart(seconds, CountdownKind::Task, options);
+    } else if (r.kind == CountdownRecord::Kind::Preset && r.preset >= 0 && r.preset < int(kPresets.size())) {
+        beginStart(seconds, CountdownKind::Preset, options);
+        m_preset = r.preset;
+    } else {
+        beginStart(seconds, r.kind == CountdownRecord::Kind::Track ? CountdownKind::Track : CountdownKind::Command,
+                   options);
+        m_title = r.title;
+    }
+    m_length = r.length;
+    m_dueMs = m_clock.steadyMs() + left;
+    if (r.wallClock && r.state == CountdownRecord::State::Counting) {
+        m_wallDue = QDateTime::fromMSecsSinceEpoch(r.dueUtcMs).toLocalTime();
+        m_untilTime = m_wallDue.time();
+    }
+    runFirstTick();
+    if (r.state == CountdownRecord::State::Paused) {
+        pause();
+        m_heldMs = r.heldMs;
+    }
+}
