@@ -8,7 +8,6 @@
 #include "common/Gettext.h"
 #include "common/widgets/Accessible.h"
 #include "settings/Settings.h"
-#include "sound/SoundPlayer.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -41,8 +40,9 @@ QString endsText(const QDateTime& end, const QDate& today)
 } // namespace
 
 MainFormPresenter::MainFormPresenter(TMainForm& window, Countdown& countdown, const Settings& settings,
-                                     SoundPlayer& player, QObject* parent)
-    : QObject(parent), m_window(window), m_countdown(countdown), m_settings(settings), m_player(player)
+                                     std::function<QString()> playStatus, QObject* parent)
+    : QObject(parent), m_window(window), m_countdown(countdown), m_settings(settings),
+      m_playStatus(std::move(playStatus))
 {
     Countdown& c = m_countdown;
     connect(&c, &Countdown::stateChanged, this, [this] {
@@ -249,7 +249,7 @@ void MainFormPresenter::showTasks()
 
 void MainFormPresenter::showStatus()
 {
-    m_window.statusbar->setPanelText(1, m_player.playStatus());
+    m_window.statusbar->setPanelText(1, m_playStatus ? m_playStatus() : QString());
 }
 
 void MainFormPresenter::showState()

@@ -6,8 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class Settings;
-class SoundPlayer;
 class TMainForm;
 
 // Who raised an event of the window. Handlers that are also called directly act only for their own
@@ -36,9 +37,10 @@ class MainFormPresenter : public QObject
 {
     Q_OBJECT
 public:
-    // Follows countdown from now on; refresh() shows it the first time.
-    MainFormPresenter(TMainForm& window, Countdown& countdown, const Settings& settings, SoundPlayer& player,
-                      QObject* parent = nullptr);
+    // Follows countdown from now on; refresh() shows it the first time. playStatus gives the status of
+    // the timer's sound ("Playing[...]").
+    MainFormPresenter(TMainForm& window, Countdown& countdown, const Settings& settings,
+                      std::function<QString()> playStatus, QObject* parent = nullptr);
 
     // Shows everything as it stands now.
     void refresh();
@@ -83,7 +85,7 @@ private:
     TMainForm& m_window;
     Countdown& m_countdown;
     const Settings& m_settings;
-    SoundPlayer& m_player;
+    std::function<QString()> m_playStatus;
     QString m_name;
     bool SLIDESETTING = false;
     CountdownState m_shownState = CountdownState::Idle;

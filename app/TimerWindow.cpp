@@ -5,7 +5,7 @@
 TimerWindow::TimerWindow(Timer& timer, IAudioLibrary& audio, SoundStage& stage, const Settings& settings)
     : timer(timer), alarmHost(window, timer.countdown(), notifier, [this] { return presenter.caption(); }),
       player(audio, alarmHost, &stage), services(player, notifier),
-      presenter(window, timer.countdown(), settings, player)
+      presenter(window, timer.countdown(), settings, [this] { return player.playStatus(); })
 {
     QObject::connect(&notifier, &TNotifier::activated, &window, &TMainForm::raiseWindow);
     timer.countdown().setServices(&services);

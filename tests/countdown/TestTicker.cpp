@@ -1,4 +1,5 @@
-#include "app/TickHub.h"
+#include "countdown/Ticker.h"
+#include "fakes/FakeClock.h"
 
 #include <QTest>
 
@@ -6,7 +7,7 @@
 
 // The program's one tick on a clock the test moves: who leads, who rides, and which aims of a rider
 // are kept.
-class TestTickHub : public QObject
+class TestTicker : public QObject
 {
     Q_OBJECT
 
@@ -18,8 +19,8 @@ class TestTickHub : public QObject
         int dueInMs = -1; // the countdown is due this far ahead of the clock; -1: none
     };
 
-    qint64 clock = 0;
-    std::unique_ptr<TickHub> hub;
+    FakeClock clock;
+    std::unique_ptr<Ticker> hub;
     std::map<int, Client> clients; // by number, 1 first
 
     Client& make(int number)
@@ -30,13 +31,10 @@ class TestTickHub : public QObject
         hub->setEnabled(c.id, true);
         return c;
     }
-    // The clock moves on to the hub's next tick, which fires.
-    void nextTick()
-    {
-        QVERIFY(hub->timer().isActive());
-        clock += hub->timer().interval();
-        hub->fired();
-    }
+    // The clock moves on to the next tick, which fires.
+    void nextTick() { QVERIFY(clock.advanceToNextWakeUp()); }
+    // When the next tick is due, from now; -1 for none.
+    int interval() const { return hub->nextInMs(); }
     QList<int> ticks() const
     {
         QList<int> counts;
@@ -48,25 +46,26 @@ class TestTickHub : public QObject
 private slots:
     void init()
     {
-        clock = 5000;
+        clock.reset();
         clients.clear();
-        hub = std::make_unique<TickHub>([this] { return clock; });
+        hub = std::make_unique<Ticker>(clock);
     }
     void cleanup() { hub.reset(); }
 
     void oneWindow_tickedEachPeriod_orWhereItAims()
     {
         Client& a = make(1);
-        QCOMPARE(hub->timer().interval(), TickHub::kPeriodMs);
+        QCOMPARE(interval(), Ticker::kPeriodMs);
         nextTick();
         QCOMPARE(a.ticks, 1);
         hub->aim(a.id, 300);
-        QCOMPARE(hub->timer().interval(), 300);
+        QCOMPARE(interval(), 300);
         nextTick();
         QCOMPARE(a.ticks, 2);
-        QCOMPARE(hub->timer().interval(), TickHub::kPeriodMs);
+        QCOMPARE(interval(), Ticker::kPeriodMs);
         hub->setEnabled(a.id, false);
-        QVERIFY(!hub->timer().isActive());
+        QCOMPARE(interval(), -1);
+        QCOMPARE(clock.nextWakeUp(), -1);
         QVERIFY(!hub->isEnabled(a.id));
     }
 
@@ -76,11 +75,11 @@ private slots:
         Client& b = make(2);
         Client& c = make(3);
         hub->aim(b.id, 400); // a rider's second: it waits for the leader's tick
-        QCOMPARE(hub->timer().interval(), TickHub::kPeriodMs);
+        QCOMPARE(interval(), Ticker::kPeriodMs);
         for (int i = 0; i < 5; ++i)
             nextTick();
         QCOMPARE(ticks(), (QList<int>{5, 5, 5}));
-        QCOMPARE(clock, 10000); // five wake-ups in five seconds
+        QCOMPARE(clock.steady, 1005000); // five wake-ups in five seconds
         Q_UNUSED(a);
         Q_UNUSED(c);
     }
@@ -92,10 +91,10 @@ private slots:
         b.counting = a.counting = true;
         b.dueInMs = 250;
         hub->aim(b.id, 250);
-        QCOMPARE(hub->timer().interval(), 250);
+        QCOMPARE(interval(), 250);
         nextTick();
-        QCOMPARE(ticks(), (QList<int>{0, 1}));  // the rider alone, on its moment
-        QCOMPARE(hub->timer().interval(), 750); // then the leader's period goes on
+        QCOMPARE(ticks(), (QList<int>{0, 1})); // the rider alone, on its moment
+        QCOMPARE(interval(), 750);             // then the leader's period goes on
         nextTick();
         QCOMPARE(ticks(), (QList<int>{1, 2}));
     }
@@ -107,16 +106,16 @@ private slots:
         nextTick();
         b.counting = true;
         hub->aim(b.id, 600); // its seconds turn 600 ms from now: the tick follows them
-        QCOMPARE(hub->timer().interval(), 600);
+        QCOMPARE(interval(), 600);
         hub->aim(a.id, 100); // the idle window's aims no longer count
-        QCOMPARE(hub->timer().interval(), 600);
+        QCOMPARE(interval(), 600);
         nextTick();
         QCOMPARE(ticks(), (QList<int>{2, 2}));
         // It stops counting: the first window leads again, from the same tick.
         b.counting = false;
         nextTick();
         QCOMPARE(ticks(), (QList<int>{3, 3}));
-        QCOMPARE(hub->timer().interval(), TickHub::kPeriodMs);
+        QCOMPARE(interval(), Ticker::kPeriodMs);
     }
 
     void aRemovedWindow_isNoLongerTicked()
@@ -127,9 +126,10 @@ private slots:
         nextTick();
         QCOMPARE(ticks(), (QList<int>{1, 0}));
         hub->stop();
-        QVERIFY(!hub->timer().isActive());
+        QCOMPARE(interval(), -1);
+        QCOMPARE(clock.nextWakeUp(), -1);
     }
 };
 
-QTEST_GUILESS_MAIN(TestTickHub)
-#include "TestTickHub.moc"
+QTEST_GUILESS_MAIN(TestTicker)
+#include "TestTicker.moc"
