@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -80,6 +81,19 @@ MainFormPresenter::MainFormPresenter(TMainForm& window, Countdown& countdown, co
     connect(&c, &Countdown::clockTick, this,
             [this](bool scheduled) { timerTimer(scheduled ? Sender::Timer : Sender::MainForm); });
     connect(&m_settings, &Settings::tasksChanged, this, &MainFormPresenter::showTasks);
+    m_window.installEventFilter(this);
+}
+
+bool MainFormPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_window && event->type() == QEvent::WindowStateChange && !minimised())
+        refresh();
+    return false;
+}
+
+bool MainFormPresenter::minimised() const
+{
+    return m_window.isMinimized();
 }
 
 void MainFormPresenter::refresh()
@@ -115,7 +129,7 @@ QString MainFormPresenter::caption() const
 
 void MainFormPresenter::timerTimer(Sender sender)
 {
-    if (m_countdown.state() != CountdownState::Idle)
+    if (m_countdown.state() != CountdownState::Idle || minimised())
         return;
     setDisplayText(clockText(m_countdown.wallNow().time()));
     // The clock's own tick puts the track bar back to 0, unless the user holds it.
@@ -204,6 +218,8 @@ void MainFormPresenter::pnlViewClick()
 
 void MainFormPresenter::showDisplay()
 {
+    if (minimised())
+        return;
     setDisplayText(durationText(m_countdown.secondsLeft()));
     m_window.trackTimer->setSelEnd(m_countdown.secondsLeft() / Countdown::kSecondsPerPosition);
 }
@@ -211,7 +227,9 @@ void MainFormPresenter::showDisplay()
 void MainFormPresenter::showColor()
 {
     const bool paused = m_countdown.state() == CountdownState::Paused;
-    setDisplayColor(paused ? DisplayColor::Grey : m_countdown.firstTickPending() ? DisplayColor::Navy : DisplayColor::Red);
+    setDisplayColor(paused                           ? DisplayColor::Grey
+                    : m_countdown.firstTickPending() ? DisplayColor::Navy
+                                                     : DisplayColor::Red);
 }
 
 void MainFormPresenter::showChoices()
@@ -249,6 +267,8 @@ void MainFormPresenter::showTasks()
 
 void MainFormPresenter::showStatus()
 {
+    if (minimised())
+        return;
     m_window.statusbar->setPanelText(1, m_playStatus ? m_playStatus() : QString());
 }
 

@@ -70,7 +70,12 @@ public:
     // A key or button is held on the track bar.
     bool sliding() const { return SLIDESETTING; }
 
+protected:
+    // A minimised window shows only its title: the rest is brought up to date when it comes back.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool minimised() const;
     void showDisplay();
     void showColor();
     void showChoices();
