@@ -155,16 +155,16 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
                               QString()};
         else if (!task.isEmpty() && (taskIndex = findTask(task)) < 0)
             problem = unknownTaskProblem(task);
-        else if (hasSeconds && !until.isValid() &&
-                 (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds)))
+        else if (hasSeconds && !until.isValid() && (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds)))
             problem = lengthProblem(QString::number(seconds));
     }
     if (!problem.isEmpty() || !m_timerObjects) {
         replyInvalid(problem);
         return QDBusObjectPath();
     }
-    const QString name =
-        !title.isEmpty() ? title : taskIndex >= 0 ? m_settings.tasks().at(taskIndex).Caption : QString();
+    const QString name = !title.isEmpty() ? title
+                         : taskIndex >= 0 ? m_settings.tasks().at(taskIndex).Caption
+                                          : QString();
     ControlService* opened = m_timerObjects->open(name);
     if (!opened)
         return QDBusObjectPath();
@@ -217,7 +217,7 @@ uint ControlService::length() const
 
 QString ControlService::title() const
 {
-    return m_timer->countdown().title();
+    return timerTitle(*m_timer);
 }
 
 bool ControlService::alarmShowing() const
