@@ -186,6 +186,36 @@ private slots:
         QCOMPARE(audio.initCount, inits);
     }
 
+    void audioFailure_oneBoxAFailure_whateverTheNumberOfWindows()
+    {
+        options.reset();
+        program.reset();
+        audio = FakeAudioLibrary();
+        audio.initWorks = false; // no sound device
+        Program::Options settings = programOptions(false);
+        settings.startAudio = false;
+        program = std::make_unique<Program>(audio, settings);
+        QStringList boxes;
+        Dialogs::setAnswererForTesting([&boxes](const Dialogs::Message& m) { boxes << m.text; });
+        const auto quiet = qScopeGuard([] { Dialogs::setAnswererForTesting([](const Dialogs::Message&) {}); });
+        program->startAudioWhenNeeded();
+        TimerWindow& t = second();
+        preset(program->firstTimer(), 5)->click(); // audio starts, and fails
+        preset(t, 6)->click();                     // each later sound tries again
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Error initializing audio!")), qPrintable(boxes[0]));
+        // Audio comes back, then fails again: that is another failure, and says so once.
+        audio.initWorks = true;
+        preset(t, 7)->click();
+        QVERIFY(audio.initialised);
+        audio.initialised = false;
+        audio.error = IAudioLibrary::kErrorInit;
+        audio.initWorks = false;
+        preset(program->firstTimer(), 8)->click();
+        preset(t, 9)->click();
+        QCOMPARE(boxes.size(), 2);
+    }
+
     void twoAlarmsASecondApart_theLaterSounds_theEarlierAgainOnceItIsAcknowledged_data()
     {
         QTest::addColumn<bool>("laterFirst"); // the later alarm is acknowledged first
