@@ -143,7 +143,7 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm)
     // Another timer's alarm keeps the loudspeaker: a start or background sound waits for no one.
     if (!alarm && m_stage && m_stage->alarmSoundingBesides(*this))
         return 0;
-    if (exists && m_audio.errorCode() == IAudioLibrary::kErrorInit)
+    if (exists && m_audio.libraryError() == IAudioLibrary::kErrorInit)
         InitAudio();
     StopSound();
     if (exists) {

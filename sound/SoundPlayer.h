@@ -67,6 +67,8 @@ private:
         bool init(int frequency) override { return note(m_audio.init(frequency)); }
         // The error of this player's last call; before its first, the library's.
         int errorCode() const override { return m_called ? m_error : m_audio.errorCode(); }
+        // The library's own, whoever called last: whether it has started is the program's.
+        int libraryError() const { return m_audio.errorCode(); }
         quint32 streamCreateFile(const QString& path, bool loop, bool autoFree) override
         {
             return note(m_audio.streamCreateFile(path, loop, autoFree));
