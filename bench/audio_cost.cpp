@@ -257,9 +257,9 @@ int main(int argc, char** argv)
         printMemoryPerWindow(before, residentKiB(), count);
         if (minimise) {
             std::vector<QWidget*> others;
-            for (Timer* timer : program.timers())
-                if (&timer->window != &form)
-                    others.push_back(&timer->window);
+            for (const Timer* timer : program.timers().timers())
+                if (TimerWindow* w = program.windowOf(*timer); w && &w->window != &form)
+                    others.push_back(&w->window);
             if (!minimiseAllButFirst(form, others))
                 return 1;
         }
