@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
+
 namespace {
 
 // The program shows one tray icon at a time.
@@ -34,13 +36,16 @@ void drawStopwatch(QPainter& p, const QRectF& rect, int fraction)
         p.setBrush(colour);
         p.drawEllipse(centre, radius, radius);
     };
-    // The white edge first: on a dark panel it outlines what the navy cannot.
+    // The white edge first: on a dark panel it outlines what the navy cannot. At least a pixel and a
+    // quarter wide, or a small picture's edge would be a blur of navy and white.
+    const qreal edge = std::max<qreal>(2, 1.25 * kGrid / rect.width());
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(23.5, 0, 17, 12), 4, 4);
+    const QRectF crown(24.5, 1, 15, 11);
+    p.drawRoundedRect(crown, 4, 4);
     disc(29.5, Qt::white);
     p.setBrush(navy);
-    p.drawRoundedRect(QRectF(26.5, 3, 11, 7), 2, 2);
-    disc(26.5, navy);
+    p.drawRoundedRect(crown.adjusted(edge, edge, -edge, -edge), 4 - edge / 2, 4 - edge / 2);
+    disc(29.5 - edge, navy);
     disc(22, Qt::white);
     if (fraction > 0) {
         p.setBrush(QColor(0xE5, 0x39, 0x35));

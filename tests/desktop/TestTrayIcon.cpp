@@ -7,6 +7,10 @@
 #include <QDBusMetaType>
 #include <QMenu>
 
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 // The tray icon as a StatusNotifierItem host sees it: the program runs on an X server of its own with
@@ -64,6 +68,18 @@ QStringList shownLabels(const MenuEntry& menu, const QString& indent = QString()
         labels << shownLabels(e, indent + QStringLiteral("  "));
     }
     return labels;
+}
+
+double luminance(QColor c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Every call that the program has made on the bus has reached the other end, and every signal that
@@ -220,6 +236,74 @@ private slots:
         tip.endStructure();
         QCOMPARE((title + QLatin1Char('\n') + text).trimmed(), QStringLiteral("Brevimo\nTea: 19 min left"));
         tray->update(-1, 0, QString());
+    }
+
+    // The pictures a host on the bus gets: each of its sizes drawn at that size, not scaled.
+    void picture_sentAtEachSize_drawnForIt()
+    {
+        tray->update(100, 200, QString()); // half left
+        settle();
+        const QDBusArgument images = itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>();
+        QList<int> sizes;
+        images.beginArray();
+        while (!images.atEnd()) {
+            int w = 0, h = 0;
+            QByteArray argb; // ARGB32 in network byte order
+            images.beginStructure();
+            images >> w >> h >> argb;
+            images.endStructure();
+            QCOMPARE(w, h);
+            QCOMPARE(argb.size(), w * h * 4);
+            const QImage drawn = trayPicture(TTrayIcon::kFractionSteps / 2, w).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const auto* px = reinterpret_cast<const uchar*>(argb.constData()) + (y * w + x) * 4;
+                    QCOMPARE(qRgba(px[1], px[2], px[3], px[0]), drawn.pixel(x, y));
+                }
+            sizes << w;
+        }
+        images.endArray();
+        std::sort(sizes.begin(), sizes.end());
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64}));
+        tray->update(-1, 0, QString());
+    }
+
+    // On each panel, light or dark, the stopwatch's outline stands out: next to every pixel of its
+    // edge there is one that contrasts 3:1 with the panel, not only a shape further in (a white face
+    // with a dot on a dark panel, a navy ring lost in it).
+    void picture_standsOut_onLightAndDarkPanels_data()
+    {
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<int>("size");
+        for (const char* panel : {"#000000", "#242424", "#3c3c3c", "#808080", "#d6d6d6", "#f6f5f4", "#ffffff"})
+            for (int size : {22, 32, 64})
+                QTest::addRow("%s, %d px", panel, size) << QColor(QLatin1String(panel)) << size;
+    }
+    void picture_standsOut_onLightAndDarkPanels()
+    {
+        QFETCH(QColor, panel);
+        QFETCH(int, size);
+        const QImage picture = trayPicture(TTrayIcon::kFractionSteps / 3, size).convertToFormat(QImage::Format_ARGB32);
+        QImage shown(size, size, QImage::Format_ARGB32);
+        shown.fill(panel);
+        QPainter(&shown).drawImage(0, 0, picture);
+        const auto inside = [&](int x, int y) {
+            return picture.rect().contains(x, y) && qAlpha(picture.pixel(x, y)) >= 128;
+        };
+        const auto standsOut = [&](int x, int y) { return contrast(shown.pixelColor(x, y), panel) >= 3; };
+        const double allowed = std::max(4.0 * size / 64, 2.5); // pixels from the edge
+        const int reach = int(std::ceil(allowed));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                if (!inside(x, y) || (inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)))
+                    continue;
+                bool seen = false;
+                for (int dy = -reach; dy <= reach && !seen; ++dy)
+                    for (int dx = -reach; dx <= reach && !seen; ++dx)
+                        seen = dx * dx + dy * dy <= allowed * allowed && shown.rect().contains(x + dx, y + dy) &&
+                               standsOut(x + dx, y + dy);
+                QVERIFY2(seen, qPrintable(QStringLiteral("nothing stands out near the edge at %1, %2").arg(x).arg(y)));
+            }
     }
 
 public slots:
