@@ -17,14 +17,15 @@ PrivateBus* g_bus = nullptr;
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
-// A picture with something in each corner, so that a mirrored or shifted copy does not pass.
+// A picture with something in two corners, so that a mirrored or shifted copy does not pass. Small:
+// the mock daemon takes seconds over the pixels of a large one.
 QIcon programIcon()
 {
-    QPixmap pixmap(64, 64);
+    QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.fillRect(0, 0, 32, 20, QColor(0x1F, 0x2A, 0x6B));
-    p.fillRect(40, 44, 24, 20, QColor(229, 57, 53, 128));
+    p.fillRect(0, 0, 12, 8, QColor(0x1F, 0x2A, 0x6B));
+    p.fillRect(15, 17, 9, 7, QColor(229, 57, 53, 128));
     p.end();
     return QIcon(pixmap);
 }
@@ -71,7 +72,7 @@ private slots:
         data.beginStructure();
         data >> width >> height >> stride >> alpha >> bits >> channels >> bytes;
         data.endStructure();
-        QCOMPARE(QSize(width, height), QSize(64, 64));
+        QCOMPARE(QSize(width, height), QSize(24, 24)); // the largest there is, up to 64 pixels
         QVERIFY(alpha);
         QCOMPARE(bits, 8);
         QCOMPARE(channels, 4);
@@ -79,7 +80,7 @@ private slots:
         const QImage sent(reinterpret_cast<const uchar*>(bytes.constData()), width, height, stride,
                           QImage::Format_RGBA8888);
         QCOMPARE(sent.convertToFormat(QImage::Format_ARGB32),
-                 icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32));
+                 icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     // The service hands over an activation token for the click just before it says which action was
