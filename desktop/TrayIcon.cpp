@@ -175,10 +175,14 @@ void TTrayIcon::fillMenu()
     const Actions::Pause pause = m_actions.pauseState ? m_actions.pauseState() : Actions::Pause::None;
     m_pause->setText(pause == Actions::Pause::Paused ? gnugettext::gettext("Resume") : gnugettext::gettext("Pause"));
     m_pause->setEnabled(pause != Actions::Pause::None);
-    m_tasks->clear();
     const QStringList captions = m_actions.quickTasks ? m_actions.quickTasks() : QStringList();
-    for (int i = 0; i < captions.size(); ++i)
-        m_tasks->addAction(menuText(captions[i]), this, [this, i] { m_actions.startQuickTask(i); });
+    // Made again only when they change: a new list is a new layout, which a host reads again.
+    if (captions != m_shownTasks) {
+        m_shownTasks = captions;
+        m_tasks->clear();
+        for (int i = 0; i < captions.size(); ++i)
+            m_tasks->addAction(menuText(captions[i]), this, [this, i] { m_actions.startQuickTask(i); });
+    }
     m_tasks->setEnabled(!captions.isEmpty());
     fillTimers();
 }

@@ -85,6 +85,7 @@ private:
     QAction* m_toggleWindow = nullptr;
     QAction* m_pause = nullptr;
     QMenu* m_tasks = nullptr;
+    QStringList m_shownTasks;       // the captions in m_tasks
     QAction* m_timersEnd = nullptr; // the timers' sub-menus stand before it
     // One sub-menu a timer, made when first needed and kept: a cleared menu keeps its sub-menus.
     QList<QMenu*> m_timerMenus;

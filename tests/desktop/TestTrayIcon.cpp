@@ -189,6 +189,16 @@ private slots:
         QCOMPARE(shownLabels(layout()),
                  (QStringList{"Hide Window", "New Timer", "Quick Timer", "  15 Sec", "  30 Sec", "Quick Task",
                               "  Take a Nap", "  Cooking Rice", "Resume", "Clear Countdown"}));
+        // Told again with nothing changed, the menu keeps its layout: a host reads nothing again.
+        QVERIFY(g_bus->connection().connect(service(), QStringLiteral("/MenuBar"), kMenu,
+                                            QStringLiteral("LayoutUpdated"), this, SLOT(countSignal(QDBusMessage))));
+        m_signals.clear();
+        tray->timersChanged();
+        tray->timersChanged();
+        settle();
+        QCOMPARE(m_signals.value(QStringLiteral("LayoutUpdated")), 0);
+        g_bus->connection().disconnect(service(), QStringLiteral("/MenuBar"), kMenu, QStringLiteral("LayoutUpdated"),
+                                       this, SLOT(countSignal(QDBusMessage)));
         state = Timers();
         tray->timersChanged();
     }
