@@ -36,10 +36,22 @@ DesktopSync::DesktopSync(TimerList& timers, const Settings& settings, TIdleInhib
     connect(&m_timers, &TimerList::timerAdded, this, [this](Timer* timer) {
         follow(timer);
         sync();
+        menuChanged();
     });
-    connect(&m_timers, &TimerList::timerRemoved, this, &DesktopSync::sync);
+    connect(&m_timers, &TimerList::timerRemoved, this, [this] {
+        sync();
+        menuChanged();
+    });
+    connect(&m_settings, &Settings::tasksChanged, this, &DesktopSync::menuChanged);
     if (withTray)
         makeTray();
+}
+
+void DesktopSync::menuChanged()
+{
+    // Before a panel asks for the menu's layout, which it may do before the menu is opened.
+    if (m_tray)
+        m_tray->timersChanged();
 }
 
 DesktopSync::~DesktopSync() = default;
@@ -50,6 +62,8 @@ void DesktopSync::follow(Timer* timer)
     for (auto changed : {&Countdown::stateChanged, &Countdown::secondsLeftChanged, &Countdown::lengthChanged,
                          &Countdown::titleChanged})
         connect(c, changed, this, &DesktopSync::sync);
+    for (auto changed : {&Countdown::stateChanged, &Countdown::titleChanged})
+        connect(c, changed, this, &DesktopSync::menuChanged);
 }
 
 void DesktopSync::showTray()
@@ -73,7 +87,7 @@ void DesktopSync::makeTray()
         return w ? &w->window : nullptr;
     };
     TTrayIcon::Actions actions;
-    actions.toggleWindow = [firstWindow] {
+    actions.toggleWindow = [this, firstWindow] {
         TMainForm* window = firstWindow();
         if (!window)
             return;
@@ -81,6 +95,7 @@ void DesktopSync::makeTray()
             window->hide();
         else
             window->raiseWindow();
+        menuChanged();
     };
     actions.windowShown = [firstWindow] {
         const TMainForm* window = firstWindow();
@@ -134,6 +149,7 @@ void DesktopSync::makeTray()
         }
     };
     m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
+    menuChanged();
 }
 
 void DesktopSync::sync()
@@ -145,8 +161,12 @@ void DesktopSync::sync()
     m_inhibitor.setHeld(counting);
     if (!m_tray)
         return;
-    if (const Timer* shown = m_timers.soonest())
-        m_tray->update(shown->countdown().secondsLeft(), shown->countdown().length(), shown->countdown().title());
-    else
+    if (const Timer* shown = m_timers.soonest()) {
+        // With several timers the tool tip says which one it shows.
+        const TimerWindow* w = m_timers.size() > 1 ? m_windowOf(*shown) : nullptr;
+        m_tray->update(shown->countdown().secondsLeft(), shown->countdown().length(), shown->countdown().title(),
+                       w ? w->presenter.name() : QString());
+    } else {
         m_tray->update(-1, 0, QString());
+    }
 }

@@ -43,6 +43,8 @@ signals:
 private:
     void follow(Timer* timer);
     void makeTray();
+    // The tray's menu shows the timers, their states and the tasks: it is brought up to date.
+    void menuChanged();
 
     TimerList& m_timers;
     const Settings& m_settings;

@@ -94,6 +94,7 @@ private:
     const Settings& m_settings;
     std::function<QString()> m_playStatus;
     QString m_name;
+    DisplayColor m_displayColor = DisplayColor::Navy;
     bool SLIDESETTING = false;
     CountdownState m_shownState = CountdownState::Idle;
     // "Ends ..." as last shown, made again only when the end or its wording changes.

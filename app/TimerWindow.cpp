@@ -1,5 +1,6 @@
 #include "app/TimerWindow.h"
 
+#include "app/WindowActivation.h"
 #include "countdown/TimerList.h"
 
 TimerWindow::TimerWindow(Timer& timer, const TimerList& timers, IAudioLibrary& audio, SoundStage& stage,
@@ -10,7 +11,9 @@ TimerWindow::TimerWindow(Timer& timer, const TimerList& timers, IAudioLibrary& a
       player(audio, alarmHost, &stage), services(player, notifier),
       presenter(window, timer.countdown(), settings, [this] { return player.playStatus(); })
 {
-    QObject::connect(&notifier, &TNotifier::activated, &window, &TMainForm::raiseWindow);
+    // A click on the notification, with the token of the user's click where the server hands one over.
+    QObject::connect(&notifier, &TNotifier::activated, &window,
+                     [this](const QString& token) { bringForward(window, token); });
     timer.countdown().setServices(&services);
     window.attach(presenter);
 }
