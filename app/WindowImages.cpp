@@ -27,9 +27,10 @@ QIcon imageListIcon(int index)
 
 QIcon programIcon()
 {
-    // Every size is decoded when it is added, the largest taking a few milliseconds.
+    // Every size is decoded when it is added and kept so for the program's life, and on X11 each
+    // window hands all of them to the server: up to 128 pixels, enough for a 64-pixel icon at 2x.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64, 128})
         icon.addPixmap(readPng(QStringLiteral(":/icons/%1x%1/brevimo.png").arg(size)));
     return icon;
 }
