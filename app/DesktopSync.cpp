@@ -38,7 +38,9 @@ DesktopSync::DesktopSync(TimerList& timers, const Settings& settings, TIdleInhib
         sync();
         menuChanged();
     });
-    connect(&m_timers, &TimerList::timerRemoved, this, [this] {
+    connect(&m_timers, &TimerList::timerRemoved, this, [this](Timer* timer) {
+        if (m_shown == timer)
+            m_shown = nullptr;
         sync();
         menuChanged();
     });
@@ -59,9 +61,15 @@ DesktopSync::~DesktopSync() = default;
 void DesktopSync::follow(Timer* timer)
 {
     const Countdown* c = &timer->countdown();
-    for (auto changed : {&Countdown::stateChanged, &Countdown::secondsLeftChanged, &Countdown::lengthChanged,
-                         &Countdown::titleChanged})
+    for (auto changed :
+         {&Countdown::stateChanged, &Countdown::lengthChanged, &Countdown::titleChanged, &Countdown::endTimeChanged})
         connect(c, changed, this, &DesktopSync::sync);
+    // Of a mere new second only the timer that the tray shows is worth a look: which timer is due
+    // soonest changes only with a start, a pause, an end or a moment moved.
+    connect(c, &Countdown::secondsLeftChanged, this, [this, timer] {
+        if (timer == m_shown)
+            sync();
+    });
     for (auto changed : {&Countdown::stateChanged, &Countdown::titleChanged})
         connect(c, changed, this, &DesktopSync::menuChanged);
 }
@@ -159,9 +167,10 @@ void DesktopSync::sync()
         counting = counting || t->countdown().state() == CountdownState::Counting;
     // A held countdown cannot expire: the machine may sleep meanwhile.
     m_inhibitor.setHeld(counting);
+    m_shown = m_timers.soonest();
     if (!m_tray)
         return;
-    if (const Timer* shown = m_timers.soonest()) {
+    if (const Timer* shown = m_shown) {
         // With several timers the tool tip says which one it shows.
         const TimerWindow* w = m_timers.size() > 1 ? m_windowOf(*shown) : nullptr;
         m_tray->update(shown->countdown().secondsLeft(), shown->countdown().length(), shown->countdown().title(),

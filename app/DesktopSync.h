@@ -51,4 +51,5 @@ private:
     TIdleInhibitor& m_inhibitor;
     WindowOf m_windowOf;
     std::unique_ptr<TTrayIcon> m_tray;
+    const Timer* m_shown = nullptr; // the timer the tray shows: the one due soonest
 };
