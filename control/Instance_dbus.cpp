@@ -152,6 +152,15 @@ std::optional<QString> targetPath(const QDBusConnection& bus, const Command& com
     return path;
 }
 
+// The time of day a countdown counts to; "tomorrow" (b) only when it is set, so that a Brevimo that
+// does not know the option still takes every other time of day.
+void insertUntil(QVariantMap& options, const Command& command)
+{
+    options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+    if (command.tomorrow)
+        options.insert(QStringLiteral("tomorrow"), true);
+}
+
 } // namespace
 
 QDBusConnection controlBus()
@@ -198,7 +207,7 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         if (command.action == Action::StartTask)
             options.insert(QStringLiteral("task"), command.task);
         else if (command.until.isValid())
-            options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+            insertUntil(options, command);
         else if (command.action == Action::Start)
             options.insert(QStringLiteral("seconds"), uint(command.seconds));
         return statusOf(call(bus, QStringLiteral("NewTimer"), {options}));
@@ -219,7 +228,7 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         if (command.shutdown)
             options.insert(QStringLiteral("shutdown"), true);
         if (command.until.isValid())
-            options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+            insertUntil(options, command);
         if (command.action == Action::Start)
             return statusOf(
                 call(bus, QStringLiteral("StartWithOptions"), {uint(command.seconds), command.title, options}));
