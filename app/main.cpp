@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/WindowActivation.h"
 #include "app/platform/Console.h"
+#include "app/platform/ExecutablePath.h"
 #include "app/platform/FontConfiguration.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
@@ -108,6 +109,11 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
 int main(int argc, char** argv)
 {
     attachParentConsole();
+    // The catalogue first: the command line's typed times are read in the language's words too
+    // ("brevimo Tee 5 Minuten"), and a first start reads them only here.
+    const AppPaths paths = AppPaths::forExecutable(executablePath());
+    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+    gnugettext::textdomain(paths.AppName);
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.

@@ -18,11 +18,25 @@ namespace control {
 namespace {
 
 // The options of a start over the bus; unknown names and values of another type are refused.
-// "until" (a time of day, as --until takes it) makes the countdown one to that time.
-std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr)
+// "until" (a time of day, as --until takes it) makes the countdown one to that time, and "tomorrow"
+// (true) puts that time on tomorrow's date.
+std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr,
+                                            bool* tomorrow = nullptr)
 {
     CountdownOptions options;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (until && tomorrow && it.key() == QLatin1String("tomorrow")) {
+            if (it.value().metaType().id() != QMetaType::Bool) {
+                *problem = Problem{N_("The option \"%s\" takes true or false"), it.key()};
+                return std::nullopt;
+            }
+            if (!map.contains(QStringLiteral("until"))) {
+                *problem = Problem{N_("The option \"%s\" goes with \"until\""), it.key()};
+                return std::nullopt;
+            }
+            *tomorrow = it.value().toBool();
+            continue;
+        }
         if (until && it.key() == QLatin1String("until")) {
             const std::optional<QTime> time = it.value().metaType().id() == QMetaType::QString
                                                   ? timeOfDay(it.value().toString(), problem)
@@ -144,9 +158,10 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
         }
     }
     QTime until;
+    bool tomorrow = false;
     std::optional<CountdownOptions> read;
     if (problem.isEmpty())
-        read = readOptions(startOptions, &problem, &until);
+        read = readOptions(startOptions, &problem, &until, &tomorrow);
     int taskIndex = -1;
     if (read) {
         if (!task.isEmpty() && (hasSeconds || until.isValid()))
@@ -171,7 +186,7 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
     if (taskIndex >= 0)
         opened->startTask(task, *read);
     else if (hasSeconds || until.isValid())
-        opened->start(int(seconds), title, *read, until);
+        opened->start(int(seconds), title, *read, until, tomorrow);
     return QDBusObjectPath(opened->m_path);
 }
 
@@ -254,13 +269,14 @@ void ControlService::StartWithOptions(uint seconds, const QString& title, const 
 {
     Problem problem;
     QTime until;
-    const std::optional<CountdownOptions> read = readOptions(options, &problem, &until);
+    bool tomorrow = false;
+    const std::optional<CountdownOptions> read = readOptions(options, &problem, &until, &tomorrow);
     if (!read)
         replyInvalid(problem);
     else if (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds))
         replyInvalid(lengthProblem(QString::number(seconds)));
     else
-        replyInvalid(start(int(seconds), title, *read, until));
+        replyInvalid(start(int(seconds), title, *read, until, tomorrow));
 }
 
 void ControlService::StartTask(const QString& caption)
@@ -301,9 +317,10 @@ void ControlService::Raise()
         m_raise(*m_timer, QString());
 }
 
-Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until)
+Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until,
+                              bool tomorrow)
 {
-    return startOn(*m_timer, m_raise, seconds, title, options, until);
+    return startOn(*m_timer, m_raise, seconds, title, options, until, tomorrow);
 }
 
 Problem ControlService::startTask(const QString& caption, CountdownOptions options)

@@ -91,7 +91,8 @@ public slots:
 
 private:
     friend class TimerObjects;
-    Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime());
+    Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime(),
+                  bool tomorrow = false);
     Problem startTask(const QString& caption, CountdownOptions options);
     void follow();
     void replyInvalid(const Problem& problem);

@@ -102,11 +102,11 @@ int findTask(const TQuickTaskList& tasks, const QString& caption)
 }
 
 Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& title, CountdownOptions options,
-                const QTime& until)
+                const QTime& until, bool tomorrow)
 {
     Countdown& countdown = timer.countdown();
-    const bool started =
-        until.isValid() ? countdown.startUntil(until, title, options) : countdown.start(seconds, title, options);
+    const bool started = until.isValid() ? countdown.startUntil(until, title, options, tomorrow)
+                                         : countdown.start(seconds, title, options);
     if (!started)
         return lengthProblem(QString::number(seconds));
     raiseWindow(timer, raise);
@@ -130,7 +130,7 @@ Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, c
     Countdown& countdown = timer.countdown();
     switch (command.action) {
     case Action::Start:
-        return startOn(timer, raise, command.seconds, command.title, options, command.until);
+        return startOn(timer, raise, command.seconds, command.title, options, command.until, command.tomorrow);
     case Action::StartTask:
         return startTaskOn(timer, raise, tasks, command.task, options);
     case Action::Pause:

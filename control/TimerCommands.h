@@ -36,9 +36,10 @@ QString refusalMessage(Refusal refusal);
 // The index of the quick task whose caption orders like caption, or -1.
 int findTask(const TQuickTaskList& tasks, const QString& caption);
 
-// Starts a countdown of seconds (or to until, when valid) on timer and brings its window forward.
+// Starts a countdown of seconds (or to until, when valid: on tomorrow's date with tomorrow) on timer and
+// brings its window forward.
 Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& title, CountdownOptions options,
-                const QTime& until = QTime());
+                const QTime& until = QTime(), bool tomorrow = false);
 // Starts the saved quick task named caption on timer and brings its window forward.
 Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const QString& caption,
                     CountdownOptions options);

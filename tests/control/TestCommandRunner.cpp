@@ -169,6 +169,35 @@ private slots:
         QCOMPARE(countdown(0).state(), CountdownState::Idle);
     }
 
+    // A typed time of day reaches the countdown as the command line read it, on the first window and
+    // in a new one: the next 13:20 is today's, "tomorrow 13:20" a day later.
+    void timeOfDay_endsWhenItWasTyped_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QDateTime>("ends");
+        QTest::addColumn<QString>("title");
+        const QDateTime today(QDate(2026, 12, 16), QTime(13, 20));
+        const QDateTime tomorrow = today.addDays(1);
+        QTest::addRow("at") << QStringList{QStringLiteral("at 13:20")} << today << QString();
+        QTest::addRow("tomorrow, titled")
+            << QStringList{QStringLiteral("tea"), QStringLiteral("tomorrow"), QStringLiteral("13:20")} << tomorrow
+            << QStringLiteral("tea");
+        QTest::addRow("--until tomorrow")
+            << QStringList{QStringLiteral("--until"), QStringLiteral("tomorrow 13:20")} << tomorrow << QString();
+        QTest::addRow("--new tomorrow") << QStringList{QStringLiteral("--new"), QStringLiteral("tomorrow 13:20")}
+                                        << tomorrow << QString();
+    }
+    void timeOfDay_endsWhenItWasTyped()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QDateTime, ends);
+        QFETCH(QString, title);
+        QCOMPARE(run(arguments).status, 0);
+        const Countdown& c = countdown(timers->size() - 1);
+        QCOMPARE(c.endTime(), ends);
+        QCOMPARE(c.title(), title);
+    }
+
     void newTimer_withUnknownTask_opensNothing()
     {
         const control::Outcome outcome = run({QStringLiteral("--new"), QStringLiteral("--task"), QStringLiteral("x")});

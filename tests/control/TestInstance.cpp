@@ -484,6 +484,72 @@ private slots:
         QCOMPARE(soup.property("Length").toUInt(), 120u);
     }
 
+    // A first start reads its command line before anything else, in the language's words too: the
+    // catalogue beside the program is found first.
+    void firstInstance_readsTheLanguagesUnitWords()
+    {
+        const QString mo = QStringLiteral("locale/de/LC_MESSAGES/brevimo.mo");
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), folder.filePath(mo)));
+        const auto remove = qScopeGuard([&] { QDir(folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
+        PrivateBus other;
+        QVERIFY(other.start());
+        QProcess own;
+        QProcessEnvironment env = environment(other.address);
+        for (const char* name : {"LANG", "LC_ALL"})
+            env.insert(QLatin1String(name), QStringLiteral("de_DE.UTF-8"));
+        own.setProcessEnvironment(env);
+        own.setProcessChannelMode(QProcess::ForwardedChannels);
+        own.start(program(), {QStringLiteral("Tee"), QStringLiteral("5"), QStringLiteral("Minuten")});
+        const auto end = qScopeGuard([&own] { endProgram(own); });
+        QVERIFY(own.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("--status")}, other.address).out.startsWith("counting "), 20000);
+        QDBusInterface tea(kName, kPath, kInterface, QDBusConnection::connectToBus(other.address, "german-bus"));
+        QCOMPARE(tea.property("Title").toString(), QStringLiteral("Tee"));
+        QCOMPARE(tea.property("Length").toUInt(), 300u);
+    }
+
+    // "tomorrow" puts a time of day on tomorrow's date, from a later start and over the bus alike.
+    void tomorrow_reachesTheRunningInstance_data()
+    {
+        QTest::addColumn<bool>("overBus");
+        QTest::addRow("command line") << false;
+        QTest::addRow("StartWithOptions") << true;
+    }
+    void tomorrow_reachesTheRunningInstance()
+    {
+        QFETCH(bool, overBus);
+        // A time an hour ahead: the next one is today's (but near midnight), a day before tomorrow's.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QTime time = now.time().addSecs(3600);
+        const QDateTime ends = QDateTime(now.date().addDays(1), time);
+        if (overBus) {
+            const QDBusMessage reply =
+                brevimo().call(QStringLiteral("StartWithOptions"), 1u, QStringLiteral("Bread"),
+                               QVariantMap{{QStringLiteral("until"), time.toString(QStringLiteral("HH:mm:ss"))},
+                                           {QStringLiteral("tomorrow"), true}});
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        } else {
+            const Run start =
+                run({QStringLiteral("Bread"), QStringLiteral("tomorrow"), time.toString(QStringLiteral("H:mm:ss"))});
+            QCOMPARE(start.err, QString());
+            QCOMPARE(start.exitCode, 0);
+        }
+        QTRY_COMPARE(property("State").toString(), QStringLiteral("counting"));
+        QCOMPARE(property("Title").toString(), QStringLiteral("Bread"));
+        const qint64 expected = QDateTime::currentDateTime().secsTo(ends);
+        const qint64 left = property("SecondsLeft").toUInt();
+        QVERIFY2(qAbs(left - expected) <= 3,
+                 qPrintable(QStringLiteral("%1 left, %2 expected").arg(left).arg(expected)));
+
+        // Without "until" there is no time to put on tomorrow's date.
+        const QDBusMessage bad = brevimo().call(QStringLiteral("StartWithOptions"), 60u, QString(),
+                                                QVariantMap{{QStringLiteral("tomorrow"), true}});
+        QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QVERIFY2(bad.errorMessage().contains(QStringLiteral("\"until\"")), qPrintable(bad.errorMessage()));
+        QCOMPARE(property("Title").toString(), QStringLiteral("Bread"));
+    }
+
     // A launcher gives a start the compositor's consent to take the focus; the running Brevimo gets it
     // through the desktop's application interface.
     void activationToken_isHandedOverWithTheCommand_data()
