@@ -72,9 +72,9 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     std::unique_ptr<TOptionsForm> OptionsForm;
     program.window().show();
     // The window shows first. Once it is on the screen, the options dialog is made, the icon is
-    // decoded, later starts are served (until then they wait), the tray icon shows, and the countdown
-    // asked for or restored starts; the audio library and its codecs are loaded with the first
-    // countdown, before its opening sound.
+    // decoded, later starts are served (until then they wait), the tray icon shows, the dock's entry
+    // is cleared and followed, and the countdown asked for or restored starts; the audio library and
+    // its codecs are loaded with the first countdown, before its opening sound.
     afterFirstPaint(program.window(), [&program, &server, &files, &OptionsForm, command, claim] {
         // Nothing can open the options dialog before the window shows: it is made then.
         OptionsForm = std::make_unique<TOptionsForm>(program.options(), program.settings(), files, &program.window());
@@ -83,6 +83,7 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
         if (claim == control::Claim::Owned)
             server.serve();
         program.desktop().showTray();
+        program.launcherEntry().start();
         // A command's countdown replaces whatever the last run left.
         if (command.action == control::Command::Action::Show)
             program.restoreState();
