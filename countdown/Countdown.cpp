@@ -51,9 +51,8 @@ Countdown::Countdown(Ticker& ticker, const Clock& clock, const Settings& setting
     // Only the due moment of a countdown is worth a wake-up of its own; its other seconds come with
     // the program's tick.
     const auto counting = [this] { return state() == CountdownState::Counting; };
-    m_tick = m_ticker.add(
-        [this] { tick(true); }, [this, counting](int ms) { return counting() && msLeft() <= ms + kSlackMs; },
-        counting);
+    m_tick = m_ticker.add([this] { tick(true); },
+                          [this, counting](int ms) { return counting() && msLeft() <= ms + kSlackMs; }, counting);
     m_ticker.setEnabled(m_tick, true);
     connect(&m_settings, &Settings::tasksChanged, this, &Countdown::tasksChanged);
     m_shown = shown();
@@ -237,8 +236,9 @@ void Countdown::expire(qint64 lateMs)
         return;
     }
     // A task without a length counts nothing that could be repeated; nor does the track bar.
-    const bool restartable = m_kind == CountdownKind::Task ? task()->Time > 0
-                                                           : m_kind == CountdownKind::Preset || m_kind == CountdownKind::Command;
+    const bool restartable = m_kind == CountdownKind::Task
+                                 ? task()->Time > 0
+                                 : m_kind == CountdownKind::Preset || m_kind == CountdownKind::Command;
     if (m_options.repeat) {
         m_firstTickPending = false;
         const CountdownOptions options = m_options;
@@ -590,8 +590,8 @@ Countdown::Shown Countdown::shown() const
     s.length = length();
     s.title = title();
     s.options = options();
-    const QDateTime end = endTime();
-    s.endSecs = end.isValid() ? end.toSecsSinceEpoch() : 0;
+    if (s.state == CountdownState::Counting)
+        s.endKey = {m_wallDue.isValid() ? m_wallDue.toMSecsSinceEpoch() : m_dueMs, m_wallDue.isValid()};
     s.alarmShowing = m_alarmShowing;
     s.running = running();
     s.runningPreset = runningPreset();
@@ -625,7 +625,7 @@ void Countdown::announce()
         emit repeatChanged();
     if (now.options.shutdown != before.options.shutdown)
         emit shutdownChanged();
-    if (now.endSecs != before.endSecs)
+    if (now.endKey != before.endKey)
         emit endTimeChanged();
     if (now.alarmShowing != before.alarmShowing)
         emit alarmShowingChanged();
