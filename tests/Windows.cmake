@@ -53,6 +53,8 @@ brevimo_add_test(test_desktop_windows SOURCES desktop/TestDesktopWindows.cpp LIB
 brevimo_add_test(test_tray_text_windows
     SOURCES desktop/TestTrayTextWindows.cpp ${PROJECT_SOURCE_DIR}/desktop/TrayText_win.cpp LIBS Qt6::Core)
 target_include_directories(test_tray_text_windows PRIVATE ${PROJECT_SOURCE_DIR})
+# A window's task-bar button, with a stand-in for the shell's object.
+brevimo_add_test(test_taskbar_button_windows SOURCES app/TestTaskbarButtonWindows.cpp LIBS brevimo_app uuid)
 brevimo_add_test(test_friendly_name_windows
     SOURCES app/TestFriendlyNameWindows.cpp ${PROJECT_SOURCE_DIR}/app/platform/FriendlyName_win.cpp
     LIBS brevimo_common advapi32)
