@@ -13,8 +13,8 @@
 # bits, symbolic links. A file that cannot be read is, on Windows, one that another handle holds
 # without sharing (fakes/Unreadable.h).
 
-# Its cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
-set_tests_properties(test_display_label PROPERTIES RUN_SERIAL TRUE)
+# Their cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
+set_tests_properties(test_display_label test_time_entry PROPERTIES RUN_SERIAL TRUE)
 
 # Qt's catalogues where the portable folder has them: the host's qtbase_<language>.qm (else the two
 # letters') for each of the program's languages in translations/, beside the program and a qt.conf of
