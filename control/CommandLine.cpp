@@ -87,6 +87,35 @@ std::optional<TypedTime> readTime(const QString& text, const QDateTime& now, Tim
     return reader.read(text, now, reading, problem);
 }
 
+// The command's countdown as one typed text that reads back as the same countdown: the countdown's
+// arguments, or --until's time (with "at" where it would read as a length), behind the title of
+// --title (title, empty when the title is in the text); empty where no such text reads back the same.
+QString typedText(const Command& command, const QString& time, const QString& title, const QDateTime& now)
+{
+    const auto same = [&](const QString& text) {
+        const std::optional<TypedTime> typed = readTime(text, now, TimeReading::Any, nullptr);
+        if (!typed || typed->title != command.title)
+            return false;
+        return command.until.isValid() ? typed->kind == TypedTime::Kind::TimeOfDay && typed->time == command.until &&
+                                             typed->tomorrow == command.tomorrow
+                                       : typed->kind == TypedTime::Kind::Length && typed->seconds == command.seconds;
+    };
+    QStringList candidates;
+    for (const QString& when : {time, QStringLiteral("at ") + time}) {
+        if (title.isEmpty()) {
+            candidates << when;
+            continue;
+        }
+        candidates << title + QLatin1Char(' ') + when;
+        if (!title.contains(QLatin1Char('"')))
+            candidates << QLatin1Char('"') + title + QStringLiteral("\" ") + when;
+    }
+    for (const QString& text : candidates)
+        if (same(text))
+            return text;
+    return QString();
+}
+
 ParsedCommandLine failure(const QString& text, const QString& argument = QString())
 {
     ParsedCommandLine result;
@@ -134,6 +163,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
 
     QList<Action> actions;
     QString typedTitle; // a title that came with the typed time
+    QString typedTime;  // the typed time's own text, title and all
     const auto takeTime = [&command, &typedTitle](const TypedTime& typed) {
         command.seconds = typed.seconds;
         if (typed.kind == TypedTime::Kind::TimeOfDay) {
@@ -150,6 +180,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
         if (!typed)
             return failure(problem.text, problem.argument);
         takeTime(*typed);
+        typedTime = durationParts.join(QLatin1Char(' ')).trimmed();
         actions << Action::Start;
     }
     if (parser.isSet(QStringLiteral("until"))) {
@@ -159,6 +190,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
         if (!typed)
             return failure(problem.text, problem.argument);
         takeTime(*typed);
+        typedTime = parser.value(QStringLiteral("until")).trimmed();
         actions << Action::Start;
     }
     if (parser.isSet(QStringLiteral("task"))) {
@@ -185,6 +217,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
             return failure(N_("Give one title: \"%s\" or --title"), typedTitle);
         command.title = typedTitle;
     }
+    if (command.action == Action::Start)
+        command.typed = typedText(command, typedTime, typedTitle.isEmpty() ? command.title : QString(), now);
     command.repeat = parser.isSet(QStringLiteral("repeat"));
     command.shutdown = parser.isSet(QStringLiteral("shutdown"));
     command.newTimer = parser.isSet(QStringLiteral("new"));

@@ -31,6 +31,9 @@ struct Command
     // clock shows until later that day; without it, the next time the clock shows until.
     bool tomorrow = false;
     QString title;
+    // The countdown as a person would type it again, title included ("tea 5m", "tomorrow 9:00"), for
+    // the recent timers; empty for one that was not typed (a task) or cannot be written as one text.
+    QString typed;
     QString task;
     bool repeat = false;   // tick Repeat Alarm for the countdown started
     bool shutdown = false; // tick Shutdown for the countdown started

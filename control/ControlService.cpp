@@ -1,6 +1,7 @@
 #include "control/ControlService.h"
 
 #include "common/Gettext.h"
+#include "common/TimeText.h"
 #include "control/TimerCommands.h"
 #include "countdown/TimerList.h"
 #include "settings/Settings.h"
@@ -190,6 +191,19 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
     return QDBusObjectPath(opened->m_path);
 }
 
+void ControlService::AddRecent(const QString& text)
+{
+    // Only what a window's entry could start again.
+    Problem problem;
+    const TimeTextReader reader(QLocale::system(), TimeWords::translated());
+    if (!reader.read(text, m_timer->countdown().wallNow(), TimeReading::Any, &problem)) {
+        replyInvalid(problem);
+        return;
+    }
+    if (m_timerObjects && m_timerObjects->remember())
+        m_timerObjects->remember()(text);
+}
+
 void ControlService::announceTimers()
 {
     if (!m_bus.isConnected())
@@ -360,8 +374,9 @@ void ControlService::sendPending()
     sendPropertiesChanged(changed);
 }
 
-TimerObjects::TimerObjects(TimerList& timers, const Settings& settings, Raise raise, QObject* parent)
-    : QObject(parent), m_timers(timers), m_settings(settings), m_raise(std::move(raise))
+TimerObjects::TimerObjects(TimerList& timers, const Settings& settings, Raise raise, Remember remember, QObject* parent)
+    : QObject(parent), m_timers(timers), m_settings(settings), m_raise(std::move(raise)),
+      m_remember(std::move(remember))
 {
     m_root = std::make_unique<ControlService>(*m_timers.first(), m_settings, m_raise);
     m_root->setTimerObjects(this);

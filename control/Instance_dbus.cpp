@@ -161,6 +161,15 @@ void insertUntil(QVariantMap& options, const Command& command)
         options.insert(QStringLiteral("tomorrow"), true);
 }
 
+// A start's typed countdown joins the running Brevimo's recent timers once it has started; one that
+// keeps none (an older Brevimo) has started it all the same.
+int remembered(const QDBusConnection& bus, const Command& command, int status)
+{
+    if (status == 0 && !command.typed.isEmpty())
+        call(bus, QStringLiteral("AddRecent"), {command.typed});
+    return status;
+}
+
 } // namespace
 
 QDBusConnection controlBus()
@@ -210,7 +219,7 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
             insertUntil(options, command);
         else if (command.action == Action::Start)
             options.insert(QStringLiteral("seconds"), uint(command.seconds));
-        return statusOf(call(bus, QStringLiteral("NewTimer"), {options}));
+        return remembered(bus, command, statusOf(call(bus, QStringLiteral("NewTimer"), {options})));
     }
     switch (command.action) {
     case Action::Status:
@@ -230,8 +239,9 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         if (command.until.isValid())
             insertUntil(options, command);
         if (command.action == Action::Start)
-            return statusOf(
-                call(bus, QStringLiteral("StartWithOptions"), {uint(command.seconds), command.title, options}));
+            return remembered(bus, command,
+                              statusOf(call(bus, QStringLiteral("StartWithOptions"),
+                                            {uint(command.seconds), command.title, options})));
         return statusOf(call(bus, QStringLiteral("StartTaskWithOptions"), {command.task, options}));
     }
     case Action::Pause:

@@ -19,6 +19,8 @@ namespace control {
 
 // Brings a timer's window forward, with a launcher's activation token (empty: none).
 using Raise = std::function<void(Timer& timer, const QString& token)>;
+// Keeps the text of a countdown that was typed (Command::typed) among the recent timers.
+using Remember = std::function<void(const QString& typed)>;
 
 // "idle", "counting" or "paused".
 QString stateName(CountdownState state);
@@ -61,14 +63,18 @@ struct Outcome
 class CommandRunner
 {
 public:
-    CommandRunner(TimerList& timers, const Settings& settings, Raise raise);
+    // A typed countdown that starts is given to remember.
+    CommandRunner(TimerList& timers, const Settings& settings, Raise raise, Remember remember = {});
 
     Outcome run(const Command& command) const;
 
 private:
+    Outcome start(Timer& timer, const Command& command) const;
+
     TimerList& m_timers;
     const Settings& m_settings;
     Raise m_raise;
+    Remember m_remember;
 };
 
 } // namespace control

@@ -161,6 +161,42 @@ private slots:
     }
 
     // Every example that --help gives starts what it says.
+    // The countdown as the recent timers keep it: one text that reads back as the same countdown,
+    // title included; none for what was not typed.
+    void typed_isOneTextThatReadsBack_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("typed");
+        QTest::addRow("as typed") << QStringList{"tea", "5m"} << "tea 5m";
+        QTest::addRow("one argument") << QStringList{"1h 30m"} << "1h 30m";
+        QTest::addRow("title after") << QStringList{"5m", "\"soft eggs\""} << "5m \"soft eggs\"";
+        QTest::addRow("--title before the time") << QStringList{"--title", "Green tea", "90s"} << "Green tea 90s";
+        QTest::addRow("--title that reads as a time, quoted") << QStringList{"--title", "5", "5m"} << "\"5\" 5m";
+        QTest::addRow("--until needs at") << QStringList{"--until", "14:30"} << "at 14:30";
+        QTest::addRow("--until tomorrow") << QStringList{"--until", "tomorrow 9:00"} << "tomorrow 9:00";
+        QTest::addRow("--until with --title") << QStringList{"--until", "2 pm", "--title", "Bus"} << "Bus 2 pm";
+        QTest::addRow("--new") << QStringList{"--new", "at", "9"} << "at 9";
+        QTest::addRow("task") << QStringList{"--task", "Eggs"} << "";
+        QTest::addRow("nothing") << QStringList{} << "";
+        QTest::addRow("--pause") << QStringList{"--pause"} << "";
+    }
+    void typed_isOneTextThatReadsBack()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, typed);
+        const control::ParsedCommandLine parsed = parse(arguments);
+        QVERIFY2(parsed.problem.isEmpty(), qPrintable(parsed.problem.message()));
+        QCOMPARE(parsed.command.typed, typed);
+        if (typed.isEmpty())
+            return;
+        // Typed again, the text starts the same countdown.
+        const control::Command again = parse(QStringList{typed}).command;
+        QCOMPARE(again.seconds, parsed.command.seconds);
+        QCOMPARE(again.until, parsed.command.until);
+        QCOMPARE(again.tomorrow, parsed.command.tomorrow);
+        QCOMPARE(again.title, parsed.command.title);
+    }
+
     void help_examplesAreRead()
     {
         const QStringList lines = control::helpText().split(QLatin1Char('\n'));

@@ -3,6 +3,9 @@
 #include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -548,6 +551,37 @@ private slots:
         QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
         QVERIFY2(bad.errorMessage().contains(QStringLiteral("\"until\"")), qPrintable(bad.errorMessage()));
         QCOMPARE(property("Title").toString(), QStringLiteral("Bread"));
+    }
+
+    // A typed countdown handed over joins the running Brevimo's recent timers, which its state file
+    // keeps; over the bus, AddRecent takes only what reads as a countdown.
+    void typedStart_joinsTheRecentTimers()
+    {
+        const auto recent = [this] {
+            QFile file(folder.filePath(QStringLiteral("brevimo.state")));
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList texts;
+            for (const QJsonValue& text : QJsonDocument::fromJson(file.readAll()).object().value("recent").toArray())
+                texts << text.toString();
+            return texts;
+        };
+        QCOMPARE(run({QStringLiteral("tea"), QStringLiteral("5m")}).exitCode, 0);
+        QTRY_COMPARE(recent().value(0), QStringLiteral("tea 5m"));
+        QCOMPARE(
+            run({QStringLiteral("--title"), QStringLiteral("Soup"), QStringLiteral("--until"), QStringLiteral("23:59")})
+                .exitCode,
+            0);
+        QTRY_COMPARE(recent().mid(0, 2), (QStringList{QStringLiteral("Soup at 23:59"), QStringLiteral("tea 5m")}));
+        QCOMPARE(run({QStringLiteral("--task"), QStringLiteral("Boil Eggs")}).exitCode, 0);
+
+        const QDBusMessage bad = brevimo().call(QStringLiteral("AddRecent"), QStringLiteral("5x"));
+        QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(brevimo().call(QStringLiteral("AddRecent"), QStringLiteral("at 9")).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(recent().mid(0, 3),
+                     (QStringList{QStringLiteral("at 9"), QStringLiteral("Soup at 23:59"), QStringLiteral("tea 5m")}));
+        QCOMPARE(status().section(QLatin1Char(' '), 0, 0), QStringLiteral("counting")); // the task's, still
     }
 
     // A launcher gives a start the compositor's consent to take the focus; the running Brevimo gets it
