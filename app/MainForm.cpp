@@ -241,8 +241,6 @@ void TMainForm::buildControls()
     m_recentList->setObjectName(QStringLiteral("recentTimers"));
     m_recentList->setWidget(edtTime);
     m_recentList->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_recentList->popup()->setObjectName(QStringLiteral("recentTimersList"));
-    m_recentList->popup()->setAccessibleName(N_("Recent"));
     auto* typeTime = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     typeTime->setObjectName(QStringLiteral("timeEntryShortcut"));
     connect(typeTime, &QShortcut::activated, this, [this] { openTimeEntry(timeEntryText()); });
@@ -434,7 +432,8 @@ void TMainForm::closeTimeEntry(bool restoreFocus)
         return;
     // Moving the focus away would close it again.
     const QScopedValueRollback closing(m_closingEntry, true);
-    m_recentList->popup()->hide();
+    if (m_recentList->popup()->isVisible())
+        m_recentList->popup()->hide();
     pnlView->show();
     if (restoreFocus && edtTime->hasFocus()) {
         QWidget* back = m_focusBeforeEntry && m_focusBeforeEntry->isVisible() ? m_focusBeforeEntry : pnlView;
@@ -512,8 +511,13 @@ void TMainForm::showRecentTimers(bool last)
     const int rows = m_recentTimers->rowCount();
     if (rows == 0)
         return;
-    m_recentList->complete();
+    // Made the first time it shows: most windows never list anything.
     QAbstractItemView* list = m_recentList->popup();
+    if (list->objectName().isEmpty()) {
+        list->setObjectName(QStringLiteral("recentTimersList"));
+        list->setAccessibleName(gnugettext::gettext("Recent"));
+    }
+    m_recentList->complete();
     list->setCurrentIndex(m_recentList->completionModel()->index(last ? rows - 1 : 0, 0));
 }
 
