@@ -46,6 +46,8 @@ signals:
 private:
     void follow(Timer* timer);
     void makeTray();
+    // The tray's menu shows the timers, their states and the tasks: it is brought up to date.
+    void menuChanged();
 
     TimerList& m_timers;
     const Settings& m_settings;
@@ -53,4 +55,5 @@ private:
     WindowOf m_windowOf;
     RecentTimers* m_recent = nullptr;
     std::unique_ptr<TTrayIcon> m_tray;
+    const Timer* m_shown = nullptr; // the timer the tray shows: the one due soonest
 };

@@ -6,6 +6,7 @@
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "app/WindowActivation.h"
+#include "app/WindowImages.h"
 #include "app/platform/FriendlyName.h"
 #include "common/Gettext.h"
 #include "common/ProgramTitle.h"
@@ -22,7 +23,6 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,12 +73,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint,
 
 QIcon TMainForm::imageListIcon(int index)
 {
-    static const char* const kImages[] = {"add", "remove", "edit", "save", "clear", "folder"};
-    // Read as the PNG it is, which Qt decodes itself: a reader left to find the format asks every
-    // image plugin first, loading each plugin and the libraries it needs before the window shows.
-    QImageReader reader(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return ::imageListIcon(index);
 }
 
 bool TMainForm::trayAvailable()

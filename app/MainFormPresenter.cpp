@@ -1,5 +1,6 @@
 #include "app/MainFormPresenter.h"
 
+#include "app/DisplayColours.h"
 #include "app/DisplayLabel.h"
 #include "app/MainForm.h"
 #include "app/StatusBarEx.h"
@@ -25,10 +26,6 @@ namespace {
 
 // Between the parts of a window title: "00:24:59 – Tea – Brevimo".
 const QString kSeparator = QStringLiteral(" \u2013 ");
-
-const QColor kRed(255, 0, 0);
-const QColor kNavy(0, 0, 128);
-const QColor kGrey(128, 128, 128);
 
 // When a countdown ends, as a person reads it: the time today, with the day of the week within a
 // week, with the date further ahead.
@@ -97,6 +94,9 @@ bool MainFormPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_window && event->type() == QEvent::WindowStateChange && !minimised())
         refresh();
+    // Another theme: the digits take the shades of its background.
+    if (watched == &m_window && event->type() == QEvent::PaletteChange)
+        setDisplayColor(m_displayColor);
     return false;
 }
 
@@ -407,9 +407,14 @@ void MainFormPresenter::setDisplayText(const QString& text)
 
 void MainFormPresenter::setDisplayColor(DisplayColor color)
 {
+    m_displayColor = color;
     QLabel* view = m_window.pnlView;
+    // Shades that keep the digits readable on the palette's background, light or dark.
+    const DisplayColours colours = displayColours(*view);
+    const QColor wanted = color == DisplayColor::Red    ? colours.red
+                          : color == DisplayColor::Grey ? colours.grey
+                                                        : colours.navy;
     QPalette palette = view->palette();
-    const QColor wanted = color == DisplayColor::Red ? kRed : color == DisplayColor::Grey ? kGrey : kNavy;
     if (palette.color(QPalette::WindowText) == wanted)
         return;
     palette.setColor(QPalette::WindowText, wanted);

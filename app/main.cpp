@@ -2,6 +2,7 @@
 #include "app/FirstPaint.h"
 #include "app/Program.h"
 #include "app/WindowActivation.h"
+#include "app/WindowImages.h"
 #include "app/platform/Console.h"
 #include "app/platform/ExecutablePath.h"
 #include "app/platform/FontConfiguration.h"
@@ -23,13 +24,9 @@
 
 namespace {
 
-// Every size is decoded when it is added, the largest taking a few milliseconds.
 void setWindowIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/brevimo.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(programIcon());
 }
 
 // The first Brevimo of the session, or one without a control channel: the window, and the command

@@ -715,7 +715,7 @@ private slots:
         c->chooseTask(0);
         Settings& settings = files->settings;
         TQuickTaskList draft = tasks;
-        draft << TQuickTaskInfo{QStringLiteral("Apple"), 60};
+        draft << TQuickTaskInfo{QStringLiteral("Apple"), 60, {}, {}};
         settings.SaveINI(draft, {0, 1, 2}, settings.sounds(), settings.defaults()); // sorted: Apple, Nap, Tea
         QCOMPARE(c->runningTask(), 1);
         QCOMPARE(c->title(), QStringLiteral("Nap"));
@@ -857,7 +857,8 @@ private slots:
         QCOMPARE(clock.nextWakeUp(), clock.steady + 700);
     }
 
-    // What the program left when it ended, taken up by a new one whose clocks read now + awayMs.
+    // What the program left when it ended, taken up by a new one whose clocks read now + awayMs. The
+    // countdown is another one afterwards: call it only for a value of its own.
     CountdownRecord leftBehind(qint64 awayMs)
     {
         const std::optional<CountdownRecord> record = c->record();
@@ -874,7 +875,8 @@ private slots:
     {
         QVERIFY(c->start(600, QStringLiteral("Tea"), {true, false}));
         tick(10);
-        c->restore(leftBehind(60000));
+        const CountdownRecord left1 = leftBehind(60000);
+        c->restore(left1);
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(c->secondsLeft(), 529);
         QCOMPARE(c->title(), QStringLiteral("Tea"));
@@ -885,7 +887,8 @@ private slots:
         c->chooseTask(0);
         tick(5);
         QCOMPARE(c->pause(), Refusal::None);
-        c->restore(leftBehind(3600000));
+        const CountdownRecord left2 = leftBehind(3600000);
+        c->restore(left2);
         QCOMPARE(c->state(), CountdownState::Paused);
         QCOMPARE(c->runningTask(), 0);
         QCOMPARE(c->title(), QStringLiteral("Nap"));
@@ -915,7 +918,8 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, notice);
         QVERIFY(c->start(120, QStringLiteral("Tea"), {false, shutdown}));
-        c->restore(leftBehind(awayMs));
+        const CountdownRecord left3 = leftBehind(awayMs);
+        c->restore(left3);
         QCOMPARE(services.shutdowns, 0); // never powers off late
         QCOMPARE(c->state(), CountdownState::Idle);
         if (note.isEmpty()) {
@@ -935,7 +939,8 @@ private slots:
         c->choosePreset(0);
         tick(15);
         QVERIFY(c->alarmShowing());
-        c->restore(leftBehind(30000));
+        const CountdownRecord left4 = leftBehind(30000);
+        c->restore(left4);
         QVERIFY(c->alarmShowing());
         QCOMPARE(services.plays.size(), 1);
         QCOMPARE(c->alarm().due, clock.wall.addMSecs(-30000));
