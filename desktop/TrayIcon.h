@@ -91,7 +91,7 @@ private:
     QAction* m_toggleWindow = nullptr;
     QAction* m_pause = nullptr;
     QMenu* m_tasks = nullptr;
-    QStringList m_shownTasks;       // the captions in m_tasks
+    QStringList m_shownTasks; // the captions in m_tasks
     QMenu* m_recentMenu = nullptr;
     QStringList m_recent;
     QAction* m_timersEnd = nullptr; // the timers' sub-menus stand before it

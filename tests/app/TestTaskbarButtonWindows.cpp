@@ -32,7 +32,8 @@ class FakeTaskbarList : public ITaskbarList3
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (riid == IID_IUnknown || riid == IID_ITaskbarList || riid == IID_ITaskbarList2 || riid == IID_ITaskbarList3) {
+        if (riid == IID_IUnknown || riid == IID_ITaskbarList || riid == IID_ITaskbarList2 ||
+            riid == IID_ITaskbarList3) {
             *object = this;
             AddRef();
             return S_OK;

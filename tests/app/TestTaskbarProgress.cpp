@@ -50,8 +50,9 @@ private slots:
         countdown = std::make_unique<Countdown>(*ticker, clock, files->settings);
         countdown->setServices(&services);
         shown.clear();
-        progress = std::make_unique<TaskbarProgress>(
-            *countdown, [this](TaskbarProgressState state, int percent) { shown << Shown{state, percent}; });
+        progress = std::make_unique<TaskbarProgress>(*countdown, [this](TaskbarProgressState state, int percent) {
+            shown << Shown{state, percent};
+        });
     }
     void cleanup()
     {
