@@ -1,7 +1,10 @@
 #include "app/WindowImages.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace {
 
@@ -33,4 +36,37 @@ QIcon programIcon()
     for (int size : {16, 24, 32, 48, 64, 128})
         icon.addPixmap(readPng(QStringLiteral(":/icons/%1x%1/brevimo.png").arg(size)));
     return icon;
+}
+
+namespace {
+
+// A number as QPixmap writes it into a cache key: its bytes in memory order, each low nibble first.
+template <typename T> QString hexKey(T value)
+{
+    static const char digits[] = "0123456789abcdef";
+    QString text;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        text += QLatin1Char(digits[bytes[i] & 0xf]);
+        text += QLatin1Char(digits[bytes[i] >> 4]);
+    }
+    return text;
+}
+
+} // namespace
+
+void preloadStyleImages()
+{
+    const QString frame = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+    const QFileInfo info(frame);
+    if (!info.exists())
+        return;
+    const QPixmap pixmap = readPng(frame);
+    if (pixmap.isNull())
+        return;
+    // The pixel type of a pixmap made from a file: QPlatformPixmap::PixmapType, 0.
+    const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
+                        hexKey(uint(info.lastModified().toSecsSinceEpoch())) + hexKey(quint64(info.size())) +
+                        hexKey(uint(0));
+    QPixmapCache::insert(key, pixmap);
 }

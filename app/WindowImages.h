@@ -15,3 +15,11 @@ QIcon programIcon();
 
 // The sizes of the image list's images: 1x, 1.5x and 2x.
 inline constexpr int kImageListSizes[] = {16, 24, 32};
+
+// Qt's Fusion style draws a group box's frame from an image of its own, which it reads with a reader
+// that asks every image plugin (JPEG, GIF, ICO...) whether it can read it, loading each plugin and
+// the libraries behind it while the window first paints. Read as the PNG it is, the image is put
+// where Fusion looks for it first (the pixmap cache, under the key that QPixmap gives a file), so
+// that no plugin is loaded for it. Call once, before the first window paints; where Qt names the
+// image otherwise, nothing changes but that Fusion reads it itself.
+void preloadStyleImages();

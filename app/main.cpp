@@ -71,6 +71,7 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     program.options().setOptionsFormMaker([&program, &files](QWidget* parent) {
         return new TOptionsForm(program.options(), program.settings(), files, parent);
     });
+    preloadStyleImages();
     program.window().show();
     // The window shows first. Once it is on the screen, the icon is decoded, later starts are served
     // (until then they wait), the tray icon shows, the dock's entry is cleared and followed, and the
