@@ -5,9 +5,11 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "countdown/TimerList.h"
+#include "countdown/TypedStart.h"
 #include "desktop/IdleInhibitor.h"
 #include "desktop/TrayIcon.h"
 #include "settings/Settings.h"
+#include "state/RecentTimers.h"
 
 namespace {
 
@@ -156,8 +158,29 @@ void DesktopSync::makeTray()
             break;
         }
     };
+    actions.startRecent = [this, run](const QString& text) {
+        run([this, text](Countdown& c) {
+            // Chosen again, it is the most recent; one that no longer reads (another language) starts
+            // nothing.
+            if (startTyped(c, text).isEmpty() && m_recent)
+                m_recent->add(text);
+        });
+    };
     m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
+    if (m_recent)
+        m_tray->setRecent(m_recent->texts());
     menuChanged();
+}
+
+void DesktopSync::followRecent(RecentTimers& recent)
+{
+    m_recent = &recent;
+    connect(m_recent, &RecentTimers::changed, this, [this] {
+        if (m_tray)
+            m_tray->setRecent(m_recent->texts());
+    });
+    if (m_tray)
+        m_tray->setRecent(m_recent->texts());
 }
 
 void DesktopSync::sync()

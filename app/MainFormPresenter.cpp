@@ -9,7 +9,9 @@
 #include "common/Gettext.h"
 #include "common/ProgramTitle.h"
 #include "common/widgets/Accessible.h"
+#include "countdown/TypedStart.h"
 #include "settings/Settings.h"
+#include "state/RecentTimers.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -116,6 +118,17 @@ void MainFormPresenter::refresh()
     showChoices();
     showState();
     showStatus();
+}
+
+void MainFormPresenter::setRecentTimers(RecentTimers* recent)
+{
+    if (m_recent)
+        disconnect(m_recent, nullptr, this, nullptr);
+    m_recent = recent;
+    const auto show = [this] { m_window.setRecentTimers(m_recent ? m_recent->texts() : QStringList()); };
+    if (m_recent)
+        connect(m_recent, &RecentTimers::changed, this, show);
+    show();
 }
 
 void MainFormPresenter::setName(const QString& name)
@@ -231,6 +244,34 @@ void MainFormPresenter::chkAlarmShutdownClick(bool checked)
 void MainFormPresenter::pnlViewClick()
 {
     m_countdown.togglePause();
+}
+
+void MainFormPresenter::edtTimeEnter()
+{
+    if (m_window.timeEntryOpen())
+        startTypedText(m_window.timeEntryText());
+}
+
+void MainFormPresenter::edtTimeRecentChosen(const QString& text)
+{
+    if (!m_window.timeEntryOpen())
+        return;
+    m_window.openTimeEntry(text);
+    startTypedText(text);
+}
+
+void MainFormPresenter::startTypedText(const QString& text)
+{
+    const Problem problem = startTyped(m_countdown, text);
+    if (!problem.isEmpty()) {
+        m_window.markTimeEntry(problem.message());
+        return;
+    }
+    if (m_recent)
+        m_recent->add(text);
+    m_window.closeTimeEntry(false);
+    // Where Space holds the countdown that has just begun.
+    m_window.pnlView->setFocus(Qt::OtherFocusReason);
 }
 
 void MainFormPresenter::showDisplay(const QString& left)

@@ -9,7 +9,9 @@ TimerWindow::TimerWindow(Timer& timer, const TimerList& timers, IAudioLibrary& a
                         window, timer.countdown(), notifier, [this] { return presenter.caption(); },
                         [this, &timers] { return timers.size() > 1 ? presenter.name() : QString(); }),
       player(audio, alarmHost, &stage), services(player, notifier),
-      presenter(window, timer.countdown(), settings, [this] { return player.playStatus(); })
+      presenter(window, timer.countdown(), settings, [this] { return player.playStatus(); }), taskbarButton(window),
+      taskbar(timer.countdown(),
+              [this](TaskbarProgressState state, int percent) { taskbarButton.show(state, percent); })
 {
     // A click on the notification, with the token of the user's click where the server hands one over.
     QObject::connect(&notifier, &TNotifier::activated, &window,

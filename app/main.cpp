@@ -4,6 +4,7 @@
 #include "app/WindowActivation.h"
 #include "app/WindowImages.h"
 #include "app/platform/Console.h"
+#include "app/platform/ExecutablePath.h"
 #include "app/platform/FontConfiguration.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
@@ -51,10 +52,13 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     options.startAudio = false;
     Program program(audio, options);
     // What outside clients and later starts reach: the list of timers, and each one's window.
-    control::ControlServer server(program.timers(), program.settings(), [&program](Timer& timer, const QString& token) {
-        if (TimerWindow* w = program.windowOf(timer))
-            bringForward(w->window, token);
-    });
+    control::ControlServer server(
+        program.timers(), program.settings(),
+        [&program](Timer& timer, const QString& token) {
+            if (TimerWindow* w = program.windowOf(timer))
+                bringForward(w->window, token);
+        },
+        [&program](const QString& typed) { program.state().recent().add(typed); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask &&
         control::findTask(program.settings().tasks(), command.task) < 0) {
@@ -70,13 +74,15 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     preloadStyleImages();
     program.window().show();
     // The window shows first. Once it is on the screen, the icon is decoded, later starts are served
-    // (until then they wait), the tray icon shows, and the countdown asked for or restored starts;
-    // the audio library and its codecs are loaded with the first countdown, before its opening sound.
+    // (until then they wait), the tray icon shows, the dock's entry is cleared and followed, and the
+    // countdown asked for or restored starts; the audio library and its codecs are loaded with the
+    // first countdown, before its opening sound.
     afterFirstPaint(program.window(), [&program, &server, command, claim] {
         setWindowIcon();
         if (claim == control::Claim::Owned)
             server.serve();
         program.desktop().showTray();
+        program.launcherEntry().start();
         // A command's countdown replaces whatever the last run left.
         if (command.action == control::Command::Action::Show)
             program.restoreState();
@@ -103,6 +109,11 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
 int main(int argc, char** argv)
 {
     attachParentConsole();
+    // The catalogue first: the command line's typed times are read in the language's words too
+    // ("brevimo Tee 5 Minuten"), and a first start reads them only here.
+    const AppPaths paths = AppPaths::forExecutable(executablePath());
+    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+    gnugettext::textdomain(paths.AppName);
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.

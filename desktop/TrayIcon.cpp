@@ -157,6 +157,8 @@ void TTrayIcon::buildMenu()
     for (int i = 0; i < m_quickTimers.size(); ++i)
         timers->addAction(m_quickTimers[i], this, [this, i] { m_actions.startQuickTimer(i); });
     m_tasks = m_menu->addMenu(gnugettext::gettext("Quick Task"));
+    m_recentMenu = m_menu->addMenu(gnugettext::gettext("Recent"));
+    m_recentMenu->setEnabled(false);
     m_pause = m_menu->addAction(QString(), this, [this] {
         if (m_actions.togglePause)
             m_actions.togglePause();
@@ -233,6 +235,26 @@ void TTrayIcon::update(int remaining, int total, const QString& caption, const Q
     const QString tip = trayToolTipForShell(trayToolTip(remaining, caption, m_minutes, timer));
     if (tip != m_tray->toolTip())
         m_tray->setToolTip(tip);
+}
+
+void TTrayIcon::setRecent(const QStringList& texts)
+{
+    if (texts == m_recent)
+        return;
+    m_recent = texts;
+    m_recentMenu->clear();
+    // Started once the menu has closed: the start changes this list, whose action must outlive it.
+    for (const QString& text : texts)
+        m_recentMenu->addAction(menuText(text), this, [this, text] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, text] {
+                    if (m_actions.startRecent)
+                        m_actions.startRecent(text);
+                },
+                Qt::QueuedConnection);
+        });
+    m_recentMenu->setEnabled(!texts.isEmpty());
 }
 
 QString TTrayIcon::toolTip() const

@@ -11,9 +11,10 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The tray icon: its tooltip gives the time left and the quick task's caption, its picture shows the
-// fraction left, and its menu shows or hides the window, starts a quick timer or a quick task, or
-// holds, resumes or clears; it opens another timer window, and with several it lists each with its
-// time left, to hold or resume, clear or show. The menu only asks; its owner carries the request out.
+// fraction left, and its menu shows or hides the window, starts a quick timer, a quick task or a
+// recent timer, or holds, resumes or clears; it opens another timer window, and with several it lists
+// each with its time left, to hold or resume, clear or show. The menu only asks; its owner carries the
+// request out.
 //
 // A tray that another program shows (a StatusNotifierItem host) reads the menu's layout before it
 // tells the program that the menu opens, and reads the whole item again at each change of the tool
@@ -46,6 +47,8 @@ public:
         std::function<QList<Entry>()> timers;
         enum class TimerCommand { TogglePause, Clear, Show };
         std::function<void(int index, TimerCommand command)> timerCommand;
+        // A recent timer chosen, by its text (setRecent()).
+        std::function<void(const QString& text)> startRecent;
     };
 
     // quickTimers: the item texts of the quick timers, in their order.
@@ -62,6 +65,8 @@ public:
     // hides; the tasks are saved. Not needed for a second that passes: the time left in the entries is
     // brought up to date as the menu opens.
     void timersChanged();
+    // The recent timers that "Recent" offers, most recent first, as they were typed.
+    void setRecent(const QStringList& texts);
 
     QString toolTip() const;
     QMenu* menu() const { return m_menu; }
@@ -86,7 +91,9 @@ private:
     QAction* m_toggleWindow = nullptr;
     QAction* m_pause = nullptr;
     QMenu* m_tasks = nullptr;
-    QStringList m_shownTasks;       // the captions in m_tasks
+    QStringList m_shownTasks; // the captions in m_tasks
+    QMenu* m_recentMenu = nullptr;
+    QStringList m_recent;
     QAction* m_timersEnd = nullptr; // the timers' sub-menus stand before it
     // One sub-menu a timer, made when first needed and kept: a cleared menu keeps its sub-menus.
     QList<QMenu*> m_timerMenus;

@@ -820,6 +820,31 @@ private slots:
         QCOMPARE(c->endTime(), QDateTime(QDate(2026, 12, 17), QTime(13, 20, 0)));
     }
 
+    // 13:20 is still ahead today: without tomorrow the countdown ends today, with it a day later; a
+    // repeat of either goes to the next 13:20 after its end.
+    void startUntil_tomorrow_countsToTomorrowsTime_andRepeatsToTheNext_data()
+    {
+        QTest::addColumn<bool>("tomorrow");
+        QTest::addColumn<QDate>("ends");
+        QTest::addRow("next") << false << QDate(2026, 12, 16);
+        QTest::addRow("tomorrow") << true << QDate(2026, 12, 17);
+    }
+    void startUntil_tomorrow_countsToTomorrowsTime_andRepeatsToTheNext()
+    {
+        QFETCH(bool, tomorrow);
+        QFETCH(QDate, ends);
+        c->setRepeat(true);
+        QVERIFY(c->startUntil(QTime(13, 20, 0), QStringLiteral("Tea"), {}, tomorrow));
+        QCOMPARE(c->endTime(), QDateTime(ends, QTime(13, 20, 0)));
+        QCOMPARE(c->length(), tomorrow ? 86400 + 345 : 345);
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+        clock.sleep(clock.wall.msecsTo(QDateTime(ends, QTime(13, 20, 0))));
+        tick();
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->endTime(), QDateTime(ends.addDays(1), QTime(13, 20, 0)));
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+    }
+
     void ticks_areAimedAtTheTurnOfTheSecond()
     {
         c->choosePreset(2);

@@ -167,7 +167,7 @@ private slots:
         using Pause = TTrayIcon::Actions::Pause;
         const QStringList oneTimer = shownLabels(layout());
         QCOMPARE(oneTimer, (QStringList{"Hide Window", "New Timer", "Quick Timer", "  15 Sec", "  30 Sec", "Quick Task",
-                                        "  Take a Nap", "Pause (disabled)", "Clear Countdown"}));
+                                        "  Take a Nap", "Recent (disabled)", "Pause (disabled)", "Clear Countdown"}));
 
         state.list = {{QStringLiteral("Brevimo: 00:01:59 left"), Pause::Running},
                       {QStringLiteral("Brevimo (2): 00:02:59 left"), Pause::Running}};
@@ -175,11 +175,26 @@ private slots:
         state.tasks << QStringLiteral("Cooking Rice");
         tray->timersChanged();
         settle();
-        QCOMPARE(shownLabels(layout()),
-                 (QStringList{"Hide Window", "New Timer", "Brevimo: 00:01:59 left", "  Pause", "  Clear Countdown",
-                              "  Show Window", "Brevimo (2): 00:02:59 left", "  Pause", "  Clear Countdown",
-                              "  Show Window", "-", "Quick Timer", "  15 Sec", "  30 Sec", "Quick Task", "  Take a Nap",
-                              "  Cooking Rice", "Pause", "Clear Countdown"}));
+        QCOMPARE(shownLabels(layout()), (QStringList{"Hide Window",
+                                                     "New Timer",
+                                                     "Brevimo: 00:01:59 left",
+                                                     "  Pause",
+                                                     "  Clear Countdown",
+                                                     "  Show Window",
+                                                     "Brevimo (2): 00:02:59 left",
+                                                     "  Pause",
+                                                     "  Clear Countdown",
+                                                     "  Show Window",
+                                                     "-",
+                                                     "Quick Timer",
+                                                     "  15 Sec",
+                                                     "  30 Sec",
+                                                     "Quick Task",
+                                                     "  Take a Nap",
+                                                     "  Cooking Rice",
+                                                     "Recent (disabled)",
+                                                     "Pause",
+                                                     "Clear Countdown"}));
 
         // One closes, the other is held.
         state.list = {{QStringLiteral("Brevimo (2): 00:02:30 left"), Pause::Paused}};
@@ -188,7 +203,7 @@ private slots:
         settle();
         QCOMPARE(shownLabels(layout()),
                  (QStringList{"Hide Window", "New Timer", "Quick Timer", "  15 Sec", "  30 Sec", "Quick Task",
-                              "  Take a Nap", "  Cooking Rice", "Resume", "Clear Countdown"}));
+                              "  Take a Nap", "  Cooking Rice", "Recent (disabled)", "Resume", "Clear Countdown"}));
         // Told again with nothing changed, the menu keeps its layout: a host reads nothing again.
         QVERIFY(g_bus->connection().connect(service(), QStringLiteral("/MenuBar"), kMenu,
                                             QStringLiteral("LayoutUpdated"), this, SLOT(countSignal(QDBusMessage))));
@@ -201,6 +216,29 @@ private slots:
                                        this, SLOT(countSignal(QDBusMessage)));
         state = Timers();
         tray->timersChanged();
+    }
+
+    // The recent timers are in the layout a host reads as soon as they change, in their order; the
+    // same list again changes nothing a host would read.
+    void recentTimers_readOverTheBus_asTheyChange()
+    {
+        tray->setRecent({QStringLiteral("tea 5m"), QStringLiteral("at 14:30")});
+        settle();
+        QStringList shown = shownLabels(layout());
+        const qsizetype recent = shown.indexOf(QStringLiteral("Recent"));
+        QVERIFY2(recent > 0, qPrintable(shown.join(QLatin1Char('|'))));
+        QCOMPARE(shown.mid(recent, 3), (QStringList{"Recent", "  tea 5m", "  at 14:30"}));
+        QVERIFY(g_bus->connection().connect(service(), QStringLiteral("/MenuBar"), kMenu,
+                                            QStringLiteral("LayoutUpdated"), this, SLOT(countSignal(QDBusMessage))));
+        m_signals.clear();
+        tray->setRecent({QStringLiteral("tea 5m"), QStringLiteral("at 14:30")});
+        settle();
+        QCOMPARE(m_signals.value(QStringLiteral("LayoutUpdated")), 0);
+        g_bus->connection().disconnect(service(), QStringLiteral("/MenuBar"), kMenu, QStringLiteral("LayoutUpdated"),
+                                       this, SLOT(countSignal(QDBusMessage)));
+        tray->setRecent({});
+        settle();
+        QVERIFY(shownLabels(layout()).contains(QStringLiteral("Recent (disabled)")));
     }
 
     // Over a minute and a half of counting, one update a second as the window's tick gives it: the tool
