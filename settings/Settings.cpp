@@ -34,8 +34,8 @@ void Settings::SaveINI(const TQuickTaskList& draft, const QList<int>& kept, cons
 {
     TQuickTaskList saved = draft;
     // Throws before anything here has changed.
-    const QList<int> sorted = settings::writeSettings(settings::settingsFileName(m_paths), defaults,
-                                                      sounds.SoundPlayBG, saved, kept);
+    const QList<int> sorted =
+        settings::writeSettings(settings::settingsFileName(m_paths), defaults, sounds.SoundPlayBG, saved, kept);
     // Indices of the draft beyond the list are tasks added in the dialog: no countdown runs them.
     const QList<int> moved = sorted.mid(0, m_tasks.size());
     m_tasks = saved;

@@ -1,6 +1,6 @@
+#include "app/AlarmDialog.h"
 #include "app/WindowActivation.h"
 #include "fakes/Processes.h"
-#include "app/AlarmDialog.h"
 
 #include <QApplication>
 #include <QProcess>
