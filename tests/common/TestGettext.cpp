@@ -158,6 +158,39 @@ private slots:
         QCOMPARE(gnugettext::gettext("Not in any catalogue"), QStringLiteral("Not in any catalogue"));
     }
 
+    void ngettext_formOfTheCount_elseEnglish_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("catalogue, 1") << true << qint64(1) << "1 minutnik jest otwarty";
+        QTest::addRow("catalogue, 4") << true << qint64(4) << "4 minutniki są otwarte";
+        QTest::addRow("catalogue, 25") << true << qint64(25) << "25 minutników jest otwartych";
+        QTest::addRow("catalogue, -22") << true << qint64(-22) << "-22 minutniki są otwarte";
+        QTest::addRow("no catalogue, 1") << false << qint64(1) << "1 timer is open";
+        QTest::addRow("no catalogue, 0") << false << qint64(0) << "0 timers are open";
+        QTest::addRow("no catalogue, 2") << false << qint64(2) << "2 timers are open";
+        QTest::addRow("no catalogue, -1") << false << qint64(-1) << "-1 timer is open";
+    }
+    void ngettext_formOfTheCount_elseEnglish()
+    {
+        QFETCH(bool, installed);
+        QFETCH(qint64, n);
+        QFETCH(QString, expected);
+        QDir(dir.path() + QStringLiteral("/locale")).removeRecursively();
+        if (installed)
+            install(QStringLiteral("pl"), QStringLiteral("brevimo"), "plural-pl.mo");
+        qputenv("LANG", "pl_PL.UTF-8");
+        gnugettext::textdomain(QStringLiteral("brevimo"));
+        QCOMPARE(
+            gnugettext::format(gnugettext::ngettext("%s timer is open", "%s timers are open", n), {QString::number(n)}),
+            expected);
+        // A counted text that the catalogue lacks stays English, by the English rule.
+        QCOMPARE(gnugettext::ngettext(QStringLiteral("%s task"), QStringLiteral("%s tasks"), n),
+                 n == 1 || n == -1 ? QStringLiteral("%s task") : QStringLiteral("%s tasks"));
+        QCOMPARE(gnugettext::gettext("Warning"), installed ? QStringLiteral("Ostrzeżenie") : QStringLiteral("Warning"));
+    }
+
     void translateComponent_translatesEveryTextOnce()
     {
         install(QStringLiteral("de"), QStringLiteral("brevimo"));
