@@ -1,6 +1,7 @@
 #include "common/Gettext.h"
 
 #include "common/MoCatalog.h"
+#include "common/PluralForms.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -130,6 +131,19 @@ QString gettext(const QString& msgid)
 {
     const QString translated = catalogue(state().domain).translate(msgid.toUtf8());
     return translated.isNull() ? msgid : translated;
+}
+
+QString ngettext(const char* msgid, const char* msgid_plural, qint64 n)
+{
+    return ngettext(QString::fromUtf8(msgid), QString::fromUtf8(msgid_plural), n);
+}
+
+QString ngettext(const QString& msgid, const QString& msgid_plural, qint64 n)
+{
+    const QString translated = catalogue(state().domain).translatePlural(msgid.toUtf8(), n);
+    if (!translated.isNull())
+        return translated;
+    return PluralForms::englishIndex(n) == 0 ? msgid : msgid_plural;
 }
 
 QString format(const QString& pattern, std::initializer_list<QString> args)
