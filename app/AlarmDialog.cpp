@@ -1,8 +1,9 @@
 #include "app/AlarmDialog.h"
 
-#include "common/Gettext.h"
-#include "common/widgets/Accessible.h"
 #include "common/DurationText.h"
+#include "common/Gettext.h"
+#include "common/ProgramTitle.h"
+#include "common/widgets/Accessible.h"
 #include "common/widgets/Placement.h"
 
 #include <QAccessible>
@@ -44,7 +45,7 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content, qint64 s
 {
     setObjectName(QStringLiteral("dlgTaskAlarm"));
     // Which timer rang, without the time of a countdown that runs on behind the alarm.
-    setWindowTitle(caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption);
+    setWindowTitle(caption.isEmpty() ? programTitle() : caption);
     setWindowModality(Qt::WindowModal);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     accessible::setRole(this, QAccessible::AlertMessage);

@@ -11,8 +11,9 @@
 #include <cstdlib>
 
 AlarmHost::AlarmHost(QWidget& window, Countdown& countdown, TNotifier& notifier, std::function<QString()> caption,
-                     QObject* parent)
-    : QObject(parent), m_window(window), m_countdown(countdown), m_notifier(notifier), m_caption(std::move(caption))
+                     std::function<QString()> name, QObject* parent)
+    : QObject(parent), m_window(window), m_countdown(countdown), m_notifier(notifier), m_caption(std::move(caption)),
+      m_name(std::move(name))
 {
     connect(&m_countdown, &Countdown::alarmShowingChanged, this, &AlarmHost::alarmChanged);
 }
@@ -70,8 +71,15 @@ void AlarmHost::open()
         m_countdown.acknowledgeAlarm();
     });
     // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
-    // dialog is open.
-    m_notifier.notify(gnugettext::gettext("Warning"), content);
+    // dialog is open. Away from its window, an untitled alarm is named after its timer.
+    QString noted = content;
+    if (alarm.caption.isEmpty() && m_name)
+        if (const QString name = m_name(); !name.isEmpty()) {
+            noted = alarmContentText(name);
+            if (!alarm.note.isEmpty())
+                noted += QLatin1Char('\n') + alarm.note;
+        }
+    m_notifier.notify(gnugettext::gettext("Warning"), noted);
     if (m_runner) {
         m_runner(*dialog);
         if (m_dialog == dialog)

@@ -23,9 +23,11 @@ class AlarmHost : public QObject, public ISoundHost
 {
     Q_OBJECT
 public:
-    // caption gives the timer's window title without the time left, which the dialog takes.
+    // caption gives the timer's window title without the time left, which the dialog takes; name the
+    // timer's name while other timers are open (else empty), which an untitled alarm's notification
+    // takes, so that it says which timer rang.
     AlarmHost(QWidget& window, Countdown& countdown, TNotifier& notifier, std::function<QString()> caption,
-              QObject* parent = nullptr);
+              std::function<QString()> name, QObject* parent = nullptr);
     ~AlarmHost() override;
 
     // Answers the alarm dialog in tests: called with the dialog instead of showing it, as soon as it
@@ -46,6 +48,7 @@ private:
     Countdown& m_countdown;
     TNotifier& m_notifier;
     std::function<QString()> m_caption;
+    std::function<QString()> m_name;
     std::function<void(QDialog&)> m_runner;
     QPointer<TAlarmDialog> m_dialog;
     bool m_quitting = false; // the wrong-library box is open: the program ends when it is dismissed

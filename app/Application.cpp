@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/Dialogs.h"
+#include "common/ProgramTitle.h"
 
 namespace {
 
@@ -41,6 +42,5 @@ QString errorMessageText(const QString& text)
 void reportError(const std::exception& error)
 {
     Dialogs::showMessage(QApplication::activeWindow(),
-                         {QGuiApplication::applicationDisplayName(), errorMessageText(QString::fromUtf8(error.what())),
-                          Dialogs::Icon::Error});
+                         {programTitle(), errorMessageText(QString::fromUtf8(error.what())), Dialogs::Icon::Error});
 }

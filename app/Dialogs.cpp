@@ -1,5 +1,7 @@
 #include "app/Dialogs.h"
 
+#include "common/ProgramTitle.h"
+
 #include <QMessageBox>
 
 namespace Dialogs {
@@ -17,10 +19,16 @@ QuestionAnswerer& questionAnswerer()
     return a;
 }
 
+// A box without a title of its own carries the program's name.
+QString titleOf(const Message& message)
+{
+    return message.title.isEmpty() ? programTitle() : message.title;
+}
+
 QMessageBox* makeBox(QWidget* parent, const Message& message)
 {
     auto* box = new QMessageBox(message.icon == Icon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                                message.title, message.text, QMessageBox::Ok, parent);
+                                titleOf(message), message.text, QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("messageBox"));
     // What the program shows in a box is never markup, whoever wrote it.
     box->setTextFormat(Qt::PlainText);
@@ -53,8 +61,8 @@ void askQuestion(QWidget* parent, const Message& message, std::function<void(boo
             answered(yes);
         return;
     }
-    auto* box =
-        new QMessageBox(QMessageBox::Question, message.title, message.text, QMessageBox::Yes | QMessageBox::No, parent);
+    auto* box = new QMessageBox(QMessageBox::Question, titleOf(message), message.text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
     box->setObjectName(QStringLiteral("questionBox"));
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::No);

@@ -14,7 +14,7 @@ enum class Icon { None, Error };
 
 struct Message
 {
-    QString title; // empty: the platform's default title
+    QString title; // empty: the program's name
     QString text;
     Icon icon = Icon::None;
 };

@@ -8,6 +8,7 @@
 #include "app/WindowActivation.h"
 #include "app/platform/FriendlyName.h"
 #include "common/Gettext.h"
+#include "common/ProgramTitle.h"
 #include "common/widgets/Accessible.h"
 #include "common/widgets/Placement.h"
 #include "countdown/Countdown.h"
@@ -218,8 +219,8 @@ void TMainForm::FormCreate()
     gnugettext::TranslateComponent(this);
     fitCaptionLeftward(chkAlarmRepeat);
     mirrorHandPlacedControls(this);
-    RegisterFriendlyName(QGuiApplication::applicationDisplayName());
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    RegisterFriendlyName(programTitle());
+    setWindowTitle(programTitle());
     m_displayFont = pnlView->font();
     m_displayFont.setPointSize(kDisplayPointSize);
     fitDisplayFont();

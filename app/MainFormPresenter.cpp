@@ -6,6 +6,7 @@
 #include "app/TrackBarEx.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
+#include "common/ProgramTitle.h"
 #include "common/widgets/Accessible.h"
 #include "settings/Settings.h"
 
@@ -19,6 +20,9 @@
 #include <QSignalBlocker>
 
 namespace {
+
+// Between the parts of a window title: "00:24:59 – Tea – Brevimo".
+const QString kSeparator = QStringLiteral(" \u2013 ");
 
 const QColor kRed(255, 0, 0);
 const QColor kNavy(0, 0, 128);
@@ -62,6 +66,7 @@ MainFormPresenter::MainFormPresenter(TMainForm& window, Countdown& countdown, co
         showStatus();
     });
     connect(&c, &Countdown::endTimeChanged, this, &MainFormPresenter::showState);
+    connect(&c, &Countdown::titleChanged, this, &MainFormPresenter::showState);
     connect(&c, &Countdown::firstTickPendingChanged, this, &MainFormPresenter::showColor);
     connect(&c, &Countdown::runningChanged, this, &MainFormPresenter::showChoices);
     connect(&c, &Countdown::repeatChanged, this, &MainFormPresenter::showChoices);
@@ -119,12 +124,22 @@ void MainFormPresenter::setName(const QString& name)
 
 QString MainFormPresenter::name() const
 {
-    return m_name.isEmpty() ? QGuiApplication::applicationDisplayName() : m_name;
+    return m_name.isEmpty() ? programTitle() : m_name;
 }
 
 QString MainFormPresenter::caption() const
 {
-    return name();
+    // What the window is (its countdown's title, when it has one), then whose: the program's name
+    // once, in whichever part holds it.
+    const QString name = this->name();
+    QStringList parts;
+    const QString title = m_countdown.title();
+    if (!title.isEmpty() && title != name)
+        parts << title;
+    parts << name;
+    if (!name.contains(programTitle()))
+        parts << programTitle();
+    return parts.join(kSeparator);
 }
 
 void MainFormPresenter::timerTimer(Sender sender)
@@ -275,12 +290,12 @@ void MainFormPresenter::showStatus()
 void MainFormPresenter::showState()
 {
     const Countdown& c = m_countdown;
-    const QString name = this->name();
-    QString title = name;
+    const QString caption = this->caption();
+    QString title = caption;
     QString info;
     switch (c.state()) {
     case CountdownState::Counting:
-        title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
+        title = durationText(c.secondsLeft()) + kSeparator + caption;
         if (const QDateTime end = c.endTime(); end.isValid()) {
             const QString wording = gnugettext::gettext("Ends %s");
             // The text shows minutes: it is made again only when the minute or the day changes.
@@ -296,7 +311,7 @@ void MainFormPresenter::showState()
         }
         break;
     case CountdownState::Paused:
-        title = durationText(c.secondsLeft()) + QStringLiteral(" \u2013 ") + name;
+        title = durationText(c.secondsLeft()) + kSeparator + caption;
         info = gnugettext::gettext("Paused");
         break;
     case CountdownState::Idle:

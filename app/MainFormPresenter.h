@@ -25,10 +25,11 @@ enum class DisplayColor { Navy, Red, Grey };
 //
 // What it shows: the display (the time left, or the time of day) and its colour, the track bar's
 // thumb and band, the selected quick timer and quick task, the two boxes, the status bar (the end
-// time or "Paused", and the playback status), the window's title ("00:24:59 – Brevimo" while a
-// countdown runs). For assistive technology the display's name says what its time is ("Time of day",
-// "Time left"), and the display and the first panel announce their text once at each change of state
-// (start, pause, resume, alarm, clear), never at a mere new second.
+// time or "Paused", and the playback status), the window's title: the time left while a countdown
+// runs, the countdown's title when it has one, the window's name, with the program's name once
+// ("00:24:59 – Tea – Brevimo", "Brevimo (2)", "Oven – Brevimo"). For assistive technology the display's name says what
+// its time is ("Time of day", "Time left"), and the display and the first panel announce their text once at each change
+// of state (start, pause, resume, alarm, clear), never at a mere new second.
 //
 // The handlers carry the names of the window's events and keep their rules: a key or button held
 // on the track bar (SLIDESETTING) holds its changes back, and the countdown starts where the thumb
@@ -45,7 +46,7 @@ public:
     // Shows everything as it stands now.
     void refresh();
 
-    // The window's name; empty: the application's display name.
+    // The window's name ("Brevimo (2)", or what it was opened with); empty: the program's name.
     void setName(const QString& name);
     QString name() const;
     // The window's title without the time left: what the alarm dialog is captioned with.

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "common/Gettext.h"
+#include "common/ProgramTitle.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -29,10 +30,11 @@ Program::Program(IAudioLibrary& audio, Options options)
         options.tray ? *options.tray : TMainForm::trayAvailable());
     QObject::connect(m_desktop.get(), &DesktopSync::newTimerRequested, &m_timers,
                      [this] { TMainForm::runHandler([this] { newTimer(); }); });
-    m_state = std::make_unique<StateKeeper>(m_settings.paths(), m_timers, [this](const Timer& t) -> std::optional<QPoint> {
-        const TimerWindow* w = windowOf(t);
-        return w ? std::optional<QPoint>(w->window.pos()) : std::nullopt;
-    });
+    m_state =
+        std::make_unique<StateKeeper>(m_settings.paths(), m_timers, [this](const Timer& t) -> std::optional<QPoint> {
+            const TimerWindow* w = windowOf(t);
+            return w ? std::optional<QPoint>(w->window.pos()) : std::nullopt;
+        });
     try {
         if (options.startAudio)
             startAudio();
@@ -60,7 +62,7 @@ void Program::openWindow(Timer& timer)
         if (const TimerWindow* w = windowOf(*t))
             last = &w->window;
     auto& made = m_windows[&timer];
-    made = std::make_unique<TimerWindow>(timer, m_audio, m_stage, m_settings);
+    made = std::make_unique<TimerWindow>(timer, m_timers, m_audio, m_stage, m_settings);
     TimerWindow& w = *made;
     w.window.setOptionsRunner([this, &w] { m_options.openOptions(w.window); });
     w.window.setCloseGuard([this, &w] { return mayClose(w); });
@@ -78,10 +80,9 @@ void Program::openWindow(Timer& timer)
         // The first window is the program's; the others are named after their number or what they
         // were opened with.
         if (!first)
-            w.presenter.setName(timer.name().isEmpty() ? QStringLiteral("%1 (%2)")
-                                                             .arg(QGuiApplication::applicationDisplayName())
-                                                             .arg(timer.number())
-                                                       : timer.name());
+            w.presenter.setName(timer.name().isEmpty()
+                                    ? QStringLiteral("%1 (%2)").arg(programTitle()).arg(timer.number())
+                                    : timer.name());
         w.presenter.refresh();
     });
     if (first)
@@ -154,7 +155,8 @@ void Program::closed(TimerWindow& w)
     // Deleted once its window has finished closing, the window before its timer.
     QMetaObject::invokeMethod(
         &m_timers,
-        [window = std::shared_ptr<TimerWindow>(std::move(window)), gone = std::shared_ptr<Timer>(std::move(gone))]() mutable {
+        [window = std::shared_ptr<TimerWindow>(std::move(window)),
+         gone = std::shared_ptr<Timer>(std::move(gone))]() mutable {
             window.reset();
             gone.reset();
         },

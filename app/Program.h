@@ -38,8 +38,8 @@ public:
         // Whether the tray icon shows with the window; unset, the desktop is asked, which waits for
         // its answer (main() shows the tray once the window is painted instead).
         std::optional<bool> tray;
-        bool startAudio = true;        // start audio in the constructor (tests); main() starts it later
-        const Clock* clock = nullptr;  // the machine's clocks unless a test gives its own
+        bool startAudio = true;       // start audio in the constructor (tests); main() starts it later
+        const Clock* clock = nullptr; // the machine's clocks unless a test gives its own
     };
 
     Program(IAudioLibrary& audio, Options options);

@@ -1,5 +1,6 @@
 #include "app/TimerServices.h"
 
+#include "common/ProgramTitle.h"
 #include "desktop/Notifier.h"
 #include "sound/SoundPlayer.h"
 #include "system/Shutdown.h"
@@ -38,7 +39,7 @@ void TimerServices::PauseSound(bool paused)
 
 void TimerServices::notify(const QString& text)
 {
-    m_notifier.notify(QGuiApplication::applicationDisplayName(), text);
+    m_notifier.notify(programTitle(), text);
 }
 
 void TimerServices::ShutdownSystem(std::function<void(PowerOffResult result)> done)

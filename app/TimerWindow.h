@@ -11,6 +11,7 @@ class IAudioLibrary;
 class Settings;
 class SoundStage;
 class Timer;
+class TimerList;
 
 // What one open timer has on the screen and the loudspeaker: its window and the window's presenter,
 // its alarm dialog and notification, its sounds. Made by Program when the timer opens, and gone when
@@ -20,7 +21,8 @@ class TimerWindow
 public:
     // Serves timer's countdown from now on; Program lets go of it (setServices(nullptr)) when the
     // timer closes, before either goes.
-    TimerWindow(Timer& timer, IAudioLibrary& audio, SoundStage& stage, const Settings& settings);
+    TimerWindow(Timer& timer, const TimerList& timers, IAudioLibrary& audio, SoundStage& stage,
+                const Settings& settings);
 
     TimerWindow(const TimerWindow&) = delete;
     TimerWindow& operator=(const TimerWindow&) = delete;

@@ -44,7 +44,8 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     gnugettext::textdomain(paths.AppName);
     installQtCatalogue(gnugettext::language());
 
-    QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
+    // The program's name stands in its titles already (programTitle()): Qt adds the display name to
+    // every title, so none is set.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brevimo.Brevimo"));
 
     SdlAudio audio;
@@ -55,11 +56,10 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     options.startAudio = false;
     Program program(audio, options);
     // What outside clients and later starts reach: the list of timers, and each one's window.
-    control::ControlServer server(program.timers(), program.settings(),
-                                  [&program](Timer& timer, const QString& token) {
-                                      if (TimerWindow* w = program.windowOf(timer))
-                                          bringForward(w->window, token);
-                                  });
+    control::ControlServer server(program.timers(), program.settings(), [&program](Timer& timer, const QString& token) {
+        if (TimerWindow* w = program.windowOf(timer))
+            bringForward(w->window, token);
+    });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask &&
         control::findTask(program.settings().tasks(), command.task) < 0) {

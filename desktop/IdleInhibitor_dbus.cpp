@@ -1,6 +1,7 @@
 #include "desktop/IdleInhibitor.h"
 
 #include "common/Gettext.h"
+#include "common/ProgramTitle.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -30,8 +31,8 @@ void TIdleInhibitor::setHeld(bool on)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call << QStringLiteral("idle") << QGuiApplication::applicationDisplayName()
-         << gnugettext::gettext("Countdown running") << QStringLiteral("block");
+    call << QStringLiteral("idle") << programTitle() << gnugettext::gettext("Countdown running")
+         << QStringLiteral("block");
     m_pending = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

@@ -1,5 +1,6 @@
 #include "desktop/Notifier.h"
 
+#include "common/ProgramTitle.h"
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -63,7 +64,7 @@ void TNotifier::notifyNow(const Note& note)
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
                             {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
-    call << QGuiApplication::applicationDisplayName() << m_shownId << QStringLiteral("brevimo") << note.summary << body
+    call << programTitle() << m_shownId << QStringLiteral("brevimo") << note.summary << body
          << QStringList{QStringLiteral("default"), note.summary} << hints << int(0);
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

@@ -2,6 +2,7 @@
 
 #include "common/DurationText.h"
 #include "common/Gettext.h"
+#include "common/ProgramTitle.h"
 #include "desktop/TrayText.h"
 
 #include <QGuiApplication>
@@ -51,7 +52,7 @@ QString menuText(const QString& caption)
 
 QString trayToolTip(int remaining, const QString& caption)
 {
-    const QString title = QGuiApplication::applicationDisplayName();
+    const QString title = programTitle();
     if (remaining < 0)
         return title;
     const QString left = gnugettext::format(gnugettext::gettext("%s left"), {durationText(remaining)});

@@ -337,13 +337,59 @@ private slots:
         QCOMPARE(selectedTask(), -1); // its single alarm forgets the task
     }
 
-    void namedWindow_titleAndCaption()
+    void titles_timeLeft_theCountdownsTitle_theWindow_theProgramOnce_data()
     {
-        p->setName(QStringLiteral("Oven"));
-        QCOMPARE(form->windowTitle(), QStringLiteral("Oven"));
-        QVERIFY(c->start(90));
-        QCOMPARE(form->windowTitle(), QStringLiteral("00:01:29 \u2013 Oven"));
-        QCOMPARE(p->caption(), QStringLiteral("Oven"));
+        QTest::addColumn<QString>("name");  // the window's
+        QTest::addColumn<QString>("start"); // "": none; "-": an untitled countdown; else its title
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        QTest::addRow("first, idle") << ""
+                                     << "" << false << "Brevimo"
+                                     << "Brevimo";
+        QTest::addRow("first, counting") << ""
+                                         << "-" << false << "00:01:29 \u2013 Brevimo"
+                                         << "Brevimo";
+        QTest::addRow("first, titled") << ""
+                                       << "Tea" << false << "00:01:29 \u2013 Tea \u2013 Brevimo"
+                                       << "Tea \u2013 Brevimo";
+        QTest::addRow("first, held") << ""
+                                     << "Tea" << true << "00:01:29 \u2013 Tea \u2013 Brevimo"
+                                     << "Tea \u2013 Brevimo";
+        QTest::addRow("numbered, idle") << "Brevimo (2)"
+                                        << "" << false << "Brevimo (2)"
+                                        << "Brevimo (2)";
+        QTest::addRow("numbered, titled") << "Brevimo (2)"
+                                          << "Tea" << false << "00:01:29 \u2013 Tea \u2013 Brevimo (2)"
+                                          << "Tea \u2013 Brevimo (2)";
+        QTest::addRow("named, idle") << "Oven"
+                                     << "" << false << "Oven \u2013 Brevimo"
+                                     << "Oven \u2013 Brevimo";
+        QTest::addRow("named, counting") << "Oven"
+                                         << "-" << false << "00:01:29 \u2013 Oven \u2013 Brevimo"
+                                         << "Oven \u2013 Brevimo";
+        QTest::addRow("named after its countdown") << "Oven"
+                                                   << "Oven" << false << "00:01:29 \u2013 Oven \u2013 Brevimo"
+                                                   << "Oven \u2013 Brevimo";
+        QTest::addRow("named, another title") << "Oven"
+                                              << "Tea" << false << "00:01:29 \u2013 Tea \u2013 Oven \u2013 Brevimo"
+                                              << "Tea \u2013 Oven \u2013 Brevimo";
+    }
+    void titles_timeLeft_theCountdownsTitle_theWindow_theProgramOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, start);
+        QFETCH(bool, paused);
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        p->setName(name);
+        if (!start.isEmpty())
+            QVERIFY(c->start(90, start == QLatin1String("-") ? QString() : start));
+        if (paused)
+            QCOMPARE(c->pause(), Refusal::None);
+        QCOMPARE(form->windowTitle(), title);
+        QCOMPARE(p->caption(), caption);
+        QCOMPARE(form->windowTitle().count(QStringLiteral("Brevimo")), 1);
     }
 };
 

@@ -1,0 +1,8 @@
+#include "common/ProgramTitle.h"
+
+#include "common/Gettext.h"
+
+QString programTitle()
+{
+    return gnugettext::gettext("Brevimo");
+}
