@@ -151,8 +151,8 @@ QString format(const QString& pattern, std::initializer_list<QString> args)
     QString out;
     auto arg = args.begin();
     for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('s') &&
-            arg != args.end()) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size() &&
+            (pattern.at(i + 1) == QLatin1Char('s') || pattern.at(i + 1) == QLatin1Char('d')) && arg != args.end()) {
             out += *arg++;
             ++i;
         } else {
