@@ -6,8 +6,12 @@ TNotifier::TNotifier(QObject* parent) : QObject(parent) {}
 
 void TNotifier::onActionInvoked(uint id, const QString& action)
 {
-    if (id == m_shownId && id != 0 && action == QLatin1String("default"))
+    if (id != m_shownId || id == 0)
+        return;
+    if (action == QLatin1String("default"))
         emit activated();
+    else
+        emit actionInvoked(action);
 }
 
 void TNotifier::onNotificationClosed(uint id, uint /*reason*/)

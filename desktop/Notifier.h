@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+
+// A button of a notification: the key that answers for it, and its label.
+struct NotificationAction
+{
+    QString key;
+    QString label;
+};
 
 // Desktop notifications: on Linux through org.freedesktop.Notifications on the session bus, on Windows
 // as the tray icon's balloon messages. Calls never wait for the desktop; without a notification
@@ -15,6 +23,9 @@
 // The program shows at most one notification at a time: a new one replaces the one on the desktop,
 // and withdraw() takes it away. A request made while the desktop has not yet answered the last one
 // waits for that answer, so it knows which notification to replace or withdraw.
+//
+// Buttons are shown only where the daemon lists the "actions" capability (asked with "body-markup");
+// Windows' balloons have none.
 class TNotifier : public QObject
 {
     Q_OBJECT
@@ -22,8 +33,8 @@ public:
     explicit TNotifier(QObject* parent = nullptr);
 
     // Shows a notification that stays until it is withdrawn or dismissed; activating it emits
-    // activated().
-    void notify(const QString& summary, const QString& body);
+    // activated(), a button actionInvoked() with its key.
+    void notify(const QString& summary, const QString& body, const QList<NotificationAction>& actions = {});
     // Takes the notification off the desktop, as its alarm is over.
     void withdraw();
     // The desktop's id of the notification shown, 0 when none is (or none is known yet).
@@ -31,6 +42,7 @@ public:
 
 signals:
     void activated();
+    void actionInvoked(const QString& key);
 
 private slots:
     void onActionInvoked(uint id, const QString& action);
@@ -41,6 +53,7 @@ private:
     {
         QString summary;
         QString body;
+        QList<NotificationAction> actions;
     };
     void send(const Note& note);
     void notifyNow(const Note& note);
@@ -55,4 +68,5 @@ private:
     bool m_listening = false;
     enum class Markup { Unknown, Read, Shown }; // whether the daemon reads the body as markup
     Markup m_markup = Markup::Unknown;
+    bool m_buttons = false; // whether the daemon shows actions
 };
