@@ -18,11 +18,22 @@ namespace control {
 namespace {
 
 // The options of a start over the bus; unknown names and values of another type are refused.
-// "until" (a time of day, as --until takes it) makes the countdown one to that time.
+// "until" (a time of day, as --until takes it) makes the countdown one to that time; "warn" (seconds,
+// 0: none) is its warning before the end.
 std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr)
 {
     CountdownOptions options;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.key() == QLatin1String("warn")) {
+            const int type = it.value().metaType().id();
+            if ((type != QMetaType::UInt && type != QMetaType::Int) || it.value().toLongLong() < 0 ||
+                it.value().toLongLong() > Countdown::kMaxCommandSeconds) {
+                *problem = Problem{N_("The option \"%s\" takes a number of seconds"), it.key()};
+                return std::nullopt;
+            }
+            options.warnSeconds = it.value().toInt();
+            continue;
+        }
         if (until && it.key() == QLatin1String("until")) {
             const std::optional<QTime> time = it.value().metaType().id() == QMetaType::QString
                                                   ? timeOfDay(it.value().toString(), problem)
@@ -151,20 +162,20 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
     if (read) {
         if (!task.isEmpty() && (hasSeconds || until.isValid()))
             problem = Problem{N_("Give one command at a time: a duration, --until, --task, --pause, --resume, "
-                                 "--toggle, --clear, --status or --list"),
+                                 "--toggle, --clear, --snooze, --status or --list"),
                               QString()};
         else if (!task.isEmpty() && (taskIndex = findTask(task)) < 0)
             problem = unknownTaskProblem(task);
-        else if (hasSeconds && !until.isValid() &&
-                 (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds)))
+        else if (hasSeconds && !until.isValid() && (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds)))
             problem = lengthProblem(QString::number(seconds));
     }
     if (!problem.isEmpty() || !m_timerObjects) {
         replyInvalid(problem);
         return QDBusObjectPath();
     }
-    const QString name =
-        !title.isEmpty() ? title : taskIndex >= 0 ? m_settings.tasks().at(taskIndex).Caption : QString();
+    const QString name = !title.isEmpty() ? title
+                         : taskIndex >= 0 ? m_settings.tasks().at(taskIndex).Caption
+                                          : QString();
     ControlService* opened = m_timerObjects->open(name);
     if (!opened)
         return QDBusObjectPath();
@@ -295,6 +306,20 @@ void ControlService::Clear()
     m_timer->countdown().clear();
 }
 
+void ControlService::Snooze(uint seconds)
+{
+    if (seconds > uint(Countdown::kMaxCommandSeconds)) {
+        replyInvalid(lengthProblem(QString::number(seconds)));
+        return;
+    }
+    // The root object acts on the timer whose alarm shows, as the command line does.
+    Timer* target = m_timer;
+    if (m_timerObjects && this == &m_timerObjects->root())
+        if (Timer* ringing = alarmTimer(m_timerObjects->timers()))
+            target = ringing;
+    replyRefused(target->countdown().snooze(int(seconds)));
+}
+
 void ControlService::Raise()
 {
     if (m_raise)
@@ -321,7 +346,10 @@ void ControlService::replyRefused(Refusal refusal)
 {
     if (refusal == Refusal::None || !calledFromDBus())
         return;
-    sendErrorReply(refusal == Refusal::NothingPaused ? kNothingPaused : kNothingCounting, refusalMessage(refusal));
+    const QString name = refusal == Refusal::NothingPaused ? kNothingPaused
+                         : refusal == Refusal::NoAlarm     ? kNoAlarm
+                                                           : kNothingCounting;
+    sendErrorReply(name, refusalMessage(refusal));
 }
 
 void ControlService::announce(const QString& property, const QVariant& value)
