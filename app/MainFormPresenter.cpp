@@ -61,12 +61,14 @@ MainFormPresenter::MainFormPresenter(TMainForm& window, Countdown& countdown, co
     connect(&c, &Countdown::secondsLeftChanged, this, [this] {
         if (m_countdown.state() == CountdownState::Idle)
             return;
-        showDisplay();
-        showState();
+        // Once a second, for the display and the title alike.
+        const QString left = durationText(m_countdown.secondsLeft());
+        showDisplay(left);
+        showState(left);
         showStatus();
     });
-    connect(&c, &Countdown::endTimeChanged, this, &MainFormPresenter::showState);
-    connect(&c, &Countdown::titleChanged, this, &MainFormPresenter::showState);
+    connect(&c, &Countdown::endTimeChanged, this, [this] { showState(); });
+    connect(&c, &Countdown::titleChanged, this, [this] { showState(); });
     connect(&c, &Countdown::firstTickPendingChanged, this, &MainFormPresenter::showColor);
     connect(&c, &Countdown::runningChanged, this, &MainFormPresenter::showChoices);
     connect(&c, &Countdown::repeatChanged, this, &MainFormPresenter::showChoices);
@@ -231,11 +233,11 @@ void MainFormPresenter::pnlViewClick()
     m_countdown.togglePause();
 }
 
-void MainFormPresenter::showDisplay()
+void MainFormPresenter::showDisplay(const QString& left)
 {
     if (minimised())
         return;
-    setDisplayText(durationText(m_countdown.secondsLeft()));
+    setDisplayText(left.isNull() ? durationText(m_countdown.secondsLeft()) : left);
     m_window.trackTimer->setSelEnd(m_countdown.secondsLeft() / Countdown::kSecondsPerPosition);
 }
 
@@ -287,15 +289,19 @@ void MainFormPresenter::showStatus()
     m_window.statusbar->setPanelText(1, m_playStatus ? m_playStatus() : QString());
 }
 
-void MainFormPresenter::showState()
+void MainFormPresenter::showState(const QString& left)
 {
     const Countdown& c = m_countdown;
     const QString caption = this->caption();
+    const QString timeLeft = left.isNull() ? durationText(c.secondsLeft()) : left;
     QString title = caption;
     QString info;
     switch (c.state()) {
     case CountdownState::Counting:
-        title = durationText(c.secondsLeft()) + kSeparator + caption;
+        title = timeLeft + kSeparator + caption;
+        // Only the title of a minimised window shows.
+        if (minimised())
+            break;
         if (const QDateTime end = c.endTime(); end.isValid()) {
             const QString wording = gnugettext::gettext("Ends %s");
             // The text shows minutes: it is made again only when the minute or the day changes.
@@ -311,7 +317,7 @@ void MainFormPresenter::showState()
         }
         break;
     case CountdownState::Paused:
-        title = durationText(c.secondsLeft()) + kSeparator + caption;
+        title = timeLeft + kSeparator + caption;
         info = gnugettext::gettext("Paused");
         break;
     case CountdownState::Idle:
@@ -319,7 +325,8 @@ void MainFormPresenter::showState()
     }
     if (m_window.windowTitle() != title)
         m_window.setWindowTitle(title);
-    m_window.statusbar->setPanelText(0, info);
+    if (!minimised())
+        m_window.statusbar->setPanelText(0, info);
     if (c.state() != m_shownState)
         announceState(c.state());
 }

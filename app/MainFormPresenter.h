@@ -77,12 +77,13 @@ protected:
 
 private:
     bool minimised() const;
-    void showDisplay();
+    // left: the time left as text, when it is at hand already.
+    void showDisplay(const QString& left = QString());
     void showColor();
     void showChoices();
     void showTasks();
     void showStatus();
-    void showState();
+    void showState(const QString& left = QString());
     void announceState(CountdownState state);
     void setDisplayText(const QString& text);
     void setDisplayColor(DisplayColor color);

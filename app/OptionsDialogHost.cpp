@@ -7,6 +7,8 @@
 
 void OptionsDialogHost::openOptions(QWidget& window)
 {
+    if (!m_optionsForm && m_maker)
+        m_optionsForm = m_maker(m_home ? m_home.data() : &window);
     if (!m_optionsForm)
         return;
     if (m_optionsForm->isVisible()) {

@@ -17,8 +17,6 @@
 #include <QIcon>
 #include <QScopeGuard>
 
-#include <memory>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,16 +66,15 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     }
 
     FileDialogChooser files;
-    std::unique_ptr<TOptionsForm> OptionsForm;
+    // Made when it first opens, owned by the window it is made over.
+    program.options().setOptionsFormMaker([&program, &files](QWidget* parent) {
+        return new TOptionsForm(program.options(), program.settings(), files, parent);
+    });
     program.window().show();
-    // The window shows first. Once it is on the screen, the options dialog is made, the icon is
-    // decoded, later starts are served (until then they wait), the tray icon shows, and the countdown
-    // asked for or restored starts; the audio library and its codecs are loaded with the first
-    // countdown, before its opening sound.
-    afterFirstPaint(program.window(), [&program, &server, &files, &OptionsForm, command, claim] {
-        // Nothing can open the options dialog before the window shows: it is made then.
-        OptionsForm = std::make_unique<TOptionsForm>(program.options(), program.settings(), files, &program.window());
-        program.options().setOptionsForm(OptionsForm.get());
+    // The window shows first. Once it is on the screen, the icon is decoded, later starts are served
+    // (until then they wait), the tray icon shows, and the countdown asked for or restored starts;
+    // the audio library and its codecs are loaded with the first countdown, before its opening sound.
+    afterFirstPaint(program.window(), [&program, &server, command, claim] {
         setWindowIcon();
         if (claim == control::Claim::Owned)
             server.serve();

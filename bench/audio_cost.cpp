@@ -9,8 +9,13 @@
 //   bench_audio_cost counting [s]     the same while a countdown runs without sound
 //   bench_audio_cost timers [s] [n]   the same with n timer windows counting (default 20), and the
 //                                     resident memory that each window after the first adds
+//   bench_audio_cost timers S N minimised
+//                                     the same with every window but the first minimised (which
+//                                     takes a window manager); fails unless the X server says that
+//                                     each of them is
 //
 // The default sounds are taken from the build's bin folder.
+#include "ManyWindows.h"
 #include "ProcessCost.h"
 
 #include "app/Application.h"
@@ -41,9 +46,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-#include <fstream>
-#include <string>
 
 namespace {
 
@@ -196,17 +198,6 @@ double latencyRun(MonitorWatch& watch, const AppPaths& paths)
     return latencyMs;
 }
 
-// Resident memory of the process, in KiB.
-long residentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -249,6 +240,7 @@ int main(int argc, char** argv)
     TMainForm& form = program.window();
     form.show();
     const int count = mode == "timers" ? (argc > 3 ? std::atoi(argv[3]) : 20) : 1;
+    const bool minimise = mode == "timers" && argc > 4 && QByteArray(argv[4]) == "minimised";
     if (mode == "counting" || mode == "timers")
         form.findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem9"))->click();
     if (mode == "timers") {
@@ -262,10 +254,15 @@ int main(int argc, char** argv)
             timer.window.findChild<QRadioButton*>(item)->click();
         }
         QTest::qWait(2000);
-        const long after = residentKiB();
-        std::printf("memory: %.2f MiB a window over %d windows (%.1f MiB with one, %.1f MiB with %d)\n",
-                    (after - before) / 1024.0 / (count - 1), count, before / 1024.0, after / 1024.0, count);
-        std::fflush(stdout);
+        printMemoryPerWindow(before, residentKiB(), count);
+        if (minimise) {
+            std::vector<QWidget*> others;
+            for (const Timer* timer : program.timers().timers())
+                if (TimerWindow* w = program.windowOf(*timer); w && &w->window != &form)
+                    others.push_back(&w->window);
+            if (!minimiseAllButFirst(form, others))
+                return 1;
+        }
     }
     // The plain event loop, as the program runs it: QTest::qWait would poll. The first second, with
     // the window's first paint and the audio start-up check, is left out.
@@ -273,7 +270,9 @@ int main(int argc, char** argv)
     QTimer::singleShot(1000, &app, [&] { before = ProcessCost::now(); });
     QTimer::singleShot(1000 + amount * 1000, &app, [&] {
         // With a tray on the screen the window's tray icon counts along (bench/tray_cost.sh).
-        const QByteArray name = mode == "timers" ? QByteArray::number(count) + " timers" : mode;
+        const QByteArray name =
+            mode == "timers" ? QByteArray::number(count) + " timers" + (minimise ? ", all but one minimised" : "")
+                             : mode;
         const QByteArray what = program.trayIcon() ? name + " with tray" : name;
         (ProcessCost::now() - before).print(what.constData(), amount);
         app.exit(0); // quit() would first close the windows, and a counting one asks before it closes

@@ -39,3 +39,34 @@ bench_xvfb() {
     [ -s "$work/display" ] || { cat "$work/xvfb.log"; return 1; }
     xdisplay=:$(head -1 "$work/display")
 }
+
+# A window manager on the X server of bench_xvfb (twm, as small as they come): without one an X11
+# window cannot be minimised. It places each window where its program asks, at once, and a
+# minimised window is unmapped without an icon. Stop it with
+# bench_wm_stop; its pid is in wm_pid.
+bench_wm() {
+    cat >"$work/twmrc" <<'TWMRC'
+RandomPlacement
+UsePPosition "on"
+NoGrabServer
+IconifyByUnmapping
+TitleFont "fixed"
+ResizeFont "fixed"
+MenuFont "fixed"
+IconFont "fixed"
+IconManagerFont "fixed"
+TWMRC
+    # Xvfb has no fonts but its built-in "fixed", which the C locale's font set can take.
+    DISPLAY=$xdisplay LANG=C LC_ALL=C twm -f "$work/twmrc" 2>"$work/twm.log" &
+    wm_pid=$!
+    pids+=($wm_pid)
+    # twm manages the screen once it holds the root window's substructure redirection, which a
+    # second client then fails to take; xprop cannot tell, so give it a moment.
+    sleep 1
+    kill -0 "$wm_pid" 2>/dev/null || { cat "$work/twm.log"; return 1; }
+}
+
+bench_wm_stop() {
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+}

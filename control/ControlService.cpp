@@ -228,7 +228,7 @@ uint ControlService::length() const
 
 QString ControlService::title() const
 {
-    return m_timer->countdown().title();
+    return timerTitle(*m_timer);
 }
 
 bool ControlService::alarmShowing() const

@@ -735,8 +735,8 @@ Countdown::Shown Countdown::shown() const
     s.length = length();
     s.title = title();
     s.options = options();
-    const QDateTime end = endTime();
-    s.endSecs = end.isValid() ? end.toSecsSinceEpoch() : 0;
+    if (s.state == CountdownState::Counting)
+        s.endKey = {m_wallDue.isValid() ? m_wallDue.toMSecsSinceEpoch() : m_dueMs, m_wallDue.isValid()};
     s.alarmShowing = m_alarmShowing;
     s.alarm = alarm();
     s.running = running();
@@ -771,7 +771,7 @@ void Countdown::announce()
         emit repeatChanged();
     if (now.options.shutdown != before.options.shutdown)
         emit shutdownChanged();
-    if (now.endSecs != before.endSecs)
+    if (now.endKey != before.endKey)
         emit endTimeChanged();
     if (now.alarmShowing != before.alarmShowing)
         emit alarmShowingChanged();

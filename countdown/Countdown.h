@@ -179,7 +179,9 @@ public:
     CountdownOptions options() const;
     bool repeat() const { return options().repeat; }
     bool shutdown() const { return options().shutdown; }
-    // When the running countdown is due to end, by the wall clock; null while none runs.
+    // When the running countdown is due to end, by the wall clock; null while none runs. Its change
+    // signal comes when the countdown is due at another moment; a countdown of a length also ends
+    // later or earlier by the wall clock when that clock is set, which its next second shows.
     QDateTime endTime() const;
     bool alarmShowing() const { return m_alarmShowing; }
     // The showing alarm; empty when none shows.
@@ -246,7 +248,9 @@ private:
         int length = 0;
         QString title;
         CountdownOptions options;
-        qint64 endSecs = 0;
+        // What the end time is reckoned from: the due moment and the clock that holds it. Reckoning
+        // the end time itself at every tick would ask for the local time zone once a second.
+        QList<qint64> endKey;
         bool alarmShowing = false;
         CountdownAlarm alarm;
         CountdownKind running = CountdownKind::None;

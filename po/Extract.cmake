@@ -9,10 +9,11 @@ foreach(var XGETTEXT SOURCE_DIR OUTPUT)
 endforeach()
 
 # Relative names sorted: the template does not depend on where or in which order the files lie.
-file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false
-     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/countdown/*.cpp ${SOURCE_DIR}/sound/*.cpp
-     ${SOURCE_DIR}/settings/*.cpp ${SOURCE_DIR}/desktop/*.cpp ${SOURCE_DIR}/control/*.cpp
-     ${SOURCE_DIR}/common/*.cpp)
+set(globs)
+foreach(folder app common control countdown desktop settings sound state system)
+    list(APPEND globs ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${globs})
 list(SORT sources)
 
 execute_process(

@@ -21,6 +21,8 @@ BREVIMO_PACKAGES=(
     qt6-wayland weston
     # The X11 tray that bench/tray_cost.sh counts with.
     trayer
+    # The window manager that bench/run_cost.sh minimises windows with, and xprop, which checks that they are.
+    twm x11-utils
 )
 
 brevimo_root() {

@@ -39,8 +39,14 @@ void SoundPlayer::release(quint32& handle)
 {
     if (handle == 0)
         return;
-    m_audio.channelStop(handle);
-    m_audio.streamFree(handle);
+    const quint32 freed = handle;
+    m_audio.channelStop(freed);
+    m_audio.streamFree(freed);
+    // No later call of this player is to be made on it.
+    for (quint32* field : {&m_channels.sound_handle, &m_channels.sound_alarm, &m_channels.sound_start,
+                           &m_channels.sound_back, &m_alarmChannel})
+        if (*field == freed)
+            *field = 0;
     handle = 0;
 }
 
@@ -85,6 +91,10 @@ void SoundPlayer::StopSound()
              {m_channels.sound_alarm, m_channels.sound_start, m_channels.sound_back, m_channels.sound_handle}) {
             m_audio.channelStop(channel);
             m_audio.streamFree(channel);
+            // A waiting alarm's sound goes with the others: its acknowledgement must not call on the
+            // freed handle, whose failure would be the library's last error for every timer.
+            if (channel == m_alarmChannel)
+                m_alarmChannel = 0;
         }
     }
     m_channels = TChannels();
@@ -135,7 +145,7 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm, A
     // Another timer's alarm keeps the loudspeaker: a start or background sound waits for no one.
     if (!alarm && m_stage && m_stage->alarmSoundingBesides(*this))
         return 0;
-    if (exists && m_audio.errorCode() == IAudioLibrary::kErrorInit)
+    if (exists && m_audio.libraryError() == IAudioLibrary::kErrorInit)
         InitAudio();
     StopSound();
     if (exists) {

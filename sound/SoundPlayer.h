@@ -63,7 +63,48 @@ public:
     const TChannels& channels() const { return m_channels; }
 
 private:
-    // Stops and frees a live handle and forgets it; 0 stays untouched (see yieldTo()).
+    // The audio library as this player calls it: the same library, every call passed on, with the
+    // error of this player's own last call kept. The library's error code is the last call's of the
+    // whole program, so another timer's failure would otherwise stop this one from freeing its sounds.
+    class OwnCalls : public IAudioLibrary
+    {
+    public:
+        explicit OwnCalls(IAudioLibrary& audio) : m_audio(audio) {}
+        bool versionOk() const override { return m_audio.versionOk(); }
+        bool init(int frequency) override { return note(m_audio.init(frequency)); }
+        // The error of this player's last call; before its first, the library's.
+        int errorCode() const override { return m_called ? m_error : m_audio.errorCode(); }
+        // The library's own, whoever called last: whether it has started is the program's.
+        int libraryError() const { return m_audio.errorCode(); }
+        quint32 streamCreateFile(const QString& path, bool loop, bool autoFree) override
+        {
+            return note(m_audio.streamCreateFile(path, loop, autoFree));
+        }
+        bool channelPlay(quint32 handle) override { return note(m_audio.channelPlay(handle)); }
+        bool channelStop(quint32 handle) override { return note(m_audio.channelStop(handle)); }
+        bool streamFree(quint32 handle) override { return note(m_audio.streamFree(handle)); }
+        bool channelPause(quint32 handle, bool paused) override { return note(m_audio.channelPause(handle, paused)); }
+        qint64 channelGetLength(quint32 handle) override { return note(m_audio.channelGetLength(handle)); }
+        qint64 channelGetPosition(quint32 handle) override { return note(m_audio.channelGetPosition(handle)); }
+        double channelBytes2Seconds(quint32 handle, qint64 bytes) override
+        {
+            return note(m_audio.channelBytes2Seconds(handle, bytes));
+        }
+
+    private:
+        template <typename T> T note(T result)
+        {
+            m_called = true;
+            m_error = m_audio.errorCode();
+            return result;
+        }
+        IAudioLibrary& m_audio;
+        bool m_called = false;
+        int m_error = kOk;
+    };
+
+    // Stops and frees a live handle and forgets it, in every field that holds it; 0 stays untouched
+    // (see yieldTo()).
     void release(quint32& handle);
     friend class SoundStage;
     // Another timer's alarm begins: the start and background sounds end, and the alarm's own sound
@@ -72,7 +113,7 @@ private:
     // The alarm, still unacknowledged, sounds again.
     void soundAlarmAgain();
 
-    IAudioLibrary& m_audio;
+    OwnCalls m_audio;
     ISoundHost& m_host;
     TChannels m_channels;
     bool m_alarmWaiting = false;

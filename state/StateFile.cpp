@@ -302,8 +302,10 @@ ReadState parseState(const QByteArray& bytes)
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QLatin1String("format")) != kFormat)
         return unreadable(QStringLiteral("not a Brevimo state file"));
-    if (!integerOf(root.value(QLatin1String("version")), read.version) || read.version < 1)
+    if (!integerOf(root.value(QLatin1String("version")), read.version))
         return unreadable(QStringLiteral("no format version"));
+    if (read.version < 1)
+        return unreadable(QStringLiteral("format version %1, which no Brevimo writes").arg(read.version));
     if (read.version > kStateVersion)
         return refuse(ReadState::Status::Newer, QStringLiteral("format version %1, where this Brevimo reads up to "
                                                                "version %2; it is left as it is")

@@ -46,7 +46,7 @@ add_dependencies(test_qt_catalogue qt_catalogues_beside_test)
 
 # The Windows files.
 brevimo_add_test(test_path_syntax_windows SOURCES settings/TestPathSyntaxWindows.cpp LIBS brevimo_settings)
-brevimo_add_test(test_shutdown_windows SOURCES sound/TestShutdownWindows.cpp LIBS brevimo_sound)
+brevimo_add_test(test_shutdown_windows SOURCES system/TestShutdownWindows.cpp LIBS brevimo_system)
 brevimo_add_test(test_library_loader_windows SOURCES sound/TestLibraryLoaderWindows.cpp LIBS brevimo_sound)
 # Balloons need a real tray: Wine's own, through Qt's windows platform.
 brevimo_add_test(test_desktop_windows SOURCES desktop/TestDesktopWindows.cpp LIBS brevimo_desktop)

@@ -1,3 +1,4 @@
+#include "app/AlarmDialog.h"
 #include "app/AlarmHost.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
@@ -10,7 +11,6 @@
 #include "fakes/FakeFileChooser.h"
 #include "fakes/Files.h"
 #include "settings/options/OptionsForm.h"
-#include "sound/AlarmDialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -71,15 +71,13 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(writeDefaultSounds(dir.path()));
         Dialogs::setAnswererForTesting([](const Dialogs::Message&) {});
-        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
     }
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
         audio = FakeAudioLibrary();
-        clock = FakeClock();
+        clock.reset();
         Program::Options settings;
+        settings.paths = AppPaths::inFolder(dir.path());
         settings.clock = &clock;
         program = std::make_unique<Program>(audio, settings);
         program->alarmHost().setAlarmDialogRunnerForTesting([](QDialog&) {});
@@ -97,7 +95,7 @@ private slots:
     {
         QCOMPARE(accessibleOf(form)->role(), QAccessible::Window);
         QCOMPARE(accessibleOf(form)->text(QAccessible::Name), QStringLiteral("Brevimo"));
-        TOptionsForm options(program->tasks(), files, form);
+        TOptionsForm options(program->options(), program->settings(), files, form);
         QCOMPARE(accessibleOf(&options)->role(), QAccessible::Dialog);
         TAlarmDialog alarm(form, QStringLiteral("Timer Expires!"));
         QCOMPARE(accessibleOf(&alarm)->role(), QAccessible::AlertMessage);
@@ -120,12 +118,11 @@ private slots:
         form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem3"))->click();
         QCOMPARE(textOf(view), QStringLiteral("00:04:59"));
         QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Time left"));
-        clock.advance(1000);
-        program->controller().timerTimer(Sender::Timer);
+        clock.advance(1000); // a tick
         QCOMPARE(textOf(view), QStringLiteral("00:04:58"));
-        program->controller().pause();
+        program->countdown().pause();
         QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Time left (paused)"));
-        program->controller().btnTimerClearClick(Sender::TimerClear);
+        program->presenter().btnTimerClearClick(Sender::TimerClear);
         QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Time of day"));
         QVERIFY(isTimeText(textOf(view)));
     }
@@ -140,9 +137,9 @@ private slots:
         form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem3"))->click();
         QVERIFY2(textOf(state).startsWith(QStringLiteral("Ends ")), qPrintable(textOf(state)));
         QCOMPARE(textOf(state), panel(0)->text());
-        program->controller().pause();
+        program->countdown().pause();
         QCOMPARE(textOf(state), QStringLiteral("Paused"));
-        program->controller().timerTimer(Sender::Timer);
+        clock.advance(1000); // a tick while held
         QCOMPARE(textOf(playback), panel(1)->text());
         QVERIFY2(textOf(playback).startsWith(QStringLiteral("Playing[")), qPrintable(textOf(playback)));
     }
@@ -178,7 +175,7 @@ private slots:
 
     void controlsWithoutText_haveNames_imageButtonsHints()
     {
-        TOptionsForm options(program->tasks(), files, form);
+        TOptionsForm options(program->options(), program->settings(), files, form);
         TAlarmDialog alarm(form, QStringLiteral("Timer Expires!"));
         // Nodes that hold others and say nothing themselves need no name.
         const QList<QAccessible::Role> containers = {QAccessible::Client, QAccessible::Pane, QAccessible::ScrollBar,

@@ -36,13 +36,11 @@ class TestCommandsBesideDialogs : public QObject
     FakeFileChooser files;
     std::unique_ptr<TOptionsForm> options;
 
-    CountdownController& controller() { return program->controller(); }
+    Countdown& countdown() { return program->countdown(); }
     void tick(int count = 1)
     {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             clock.advance(1000);
-            controller().timerTimer(Sender::Timer);
-        }
     }
     control::Problem command(control::Command::Action action, int seconds = 0, const QString& task = QString())
     {
@@ -77,18 +75,18 @@ private slots:
     }
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
         audio = FakeAudioLibrary();
-        clock = FakeClock();
+        clock.reset();
         Program::Options settings;
+        settings.paths = AppPaths::inFolder(dir.path());
         settings.clock = &clock;
         settings.tray = false;
         settings.startAudio = false;
         program = std::make_unique<Program>(audio, settings);
-        service = std::make_unique<control::ControlService>(controller(), program->QuickTaskList, [] {});
-        options = std::make_unique<TOptionsForm>(program->tasks(), files, &program->window());
-        program->tasks().setOptionsForm(options.get());
+        service = std::make_unique<control::ControlService>(program->firstTimer().timer, program->settings(),
+                                                            [](Timer&, const QString&) {});
+        options = std::make_unique<TOptionsForm>(program->options(), program->settings(), files, &program->window());
+        program->options().setOptionsForm(options.get());
         program->window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&program->window()));
     }
@@ -131,7 +129,7 @@ private slots:
         service->Clear();
         QCOMPARE(status(), QStringLiteral("idle 0"));
         QVERIFY(!program->alarmHost().alarmDialog());
-        QVERIFY(!program->player().AlarmShowing());
+        QVERIFY(!program->player().alarmWaiting());
         QVERIFY(!program->window().isHidden());
     }
 
@@ -142,7 +140,7 @@ private slots:
         tick();
         QVERIFY(program->alarmHost().alarmDialog());
         QVERIFY(command(control::Command::Action::StartTask, 0, QStringLiteral("beta")).isEmpty());
-        const quint32 sound = program->channels.sound_handle;
+        const quint32 sound = program->player().channels().sound_handle;
         QVERIFY(audio.streams.contains(sound));
         QTest::keyClick(program->alarmHost().alarmDialog(), Qt::Key_Escape);
         QCOMPARE(status(), QStringLiteral("counting 1199"));
@@ -214,12 +212,12 @@ private slots:
         program->window().findChild<QPushButton*>(QStringLiteral("btnOptions"))->click();
         QTRY_VERIFY(options->isVisible());
         options->findChild<QToolButton*>(QStringLiteral("btnQuickTaskAdd"))->click();
-        QCOMPARE(program->tasks().quickTasks().size(), 3); // in the dialog
+        QCOMPARE(options->draft().size(), 3); // in the dialog
 
         // A task that exists only in the dialog is unknown to commands.
         QVERIFY(!command(control::Command::Action::StartTask, 0, QStringLiteral("New Task")).isEmpty());
         QCOMPARE(service->title(), QStringLiteral("Alpha"));
-        QCOMPARE(program->QuickTaskList.size(), 2);
+        QCOMPARE(program->settings().tasks().size(), 2);
 
         QVERIFY(command(control::Command::Action::StartTask, 0, QStringLiteral("Beta")).isEmpty());
         tick(2);
@@ -227,7 +225,7 @@ private slots:
         QVERIFY(!options->isVisible());
         QCOMPARE(service->title(), QStringLiteral("Beta"));
         QCOMPARE(status(), QStringLiteral("counting 1197"));
-        QCOMPARE(controller().TaskIndex, 1);
+        QCOMPARE(countdown().runningTask(), 1);
         QCOMPARE(list->currentRow(), 1);
         QCOMPARE(list->count(), 2);
         tick(1198); // Beta's own alarm

@@ -33,14 +33,21 @@ class TestLayoutDirection : public QObject
     QTemporaryDir dir;
     FakeAudioLibrary audio;
 
+    AppPaths paths() const { return AppPaths::inFolder(dir.path()); }
+    Program::Options programOptions() const
+    {
+        Program::Options options;
+        options.paths = paths();
+        return options;
+    }
+
     // Starts as the program does: its own catalogue, then Qt's for the same language.
     void startLanguage()
     {
         gnugettext::resetForTesting();
         QGuiApplication::setLayoutDirection(Qt::LayoutDirectionAuto); // as in a new process
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-        gnugettext::textdomain(AppName);
+        gnugettext::bindtextdomain(paths().AppName, paths().localeFolder());
+        gnugettext::textdomain(paths().AppName);
         QVERIFY(!installQtCatalogue(gnugettext::language()).isEmpty());
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft); // what Qt's catalogue alone does
     }
@@ -69,7 +76,7 @@ private slots:
     void withoutHebrewCatalogue_windowStaysLeftToRight()
     {
         startLanguage();
-        Program program(audio);
+        Program program(audio, programOptions());
         TMainForm& form = program.window();
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
@@ -86,7 +93,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(BREVIMO_TEST_MO_DIR "/rtl-he.mo"), folder + QStringLiteral("/brevimo.mo")));
         const auto remove = qScopeGuard([&] { QDir(dir.path() + QStringLiteral("/locale")).removeRecursively(); });
         startLanguage();
-        Program program(audio);
+        Program program(audio, programOptions());
         TMainForm& form = program.window();
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         QCOMPARE(form.layoutDirection(), Qt::RightToLeft);
@@ -104,7 +111,7 @@ private slots:
 
         // The options dialog too.
         FakeFileChooser files;
-        TOptionsForm options(program.tasks(), files, &form);
+        TOptionsForm options(program.options(), program.settings(), files, &form);
         QCOMPARE(options.layoutDirection(), Qt::RightToLeft);
         QCOMPARE(options.findChild<QPushButton*>("btnOk")->x(), 407 - 324 - 75);
         QCOMPARE(options.findChild<QWidget*>("pnlTaskDetail")->x(), 413 - 141 - 270);

@@ -5,7 +5,6 @@
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "common/AppPaths.h"
-#include "common/Gettext.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
 #include "fakes/Files.h"
@@ -67,15 +66,11 @@ class TestMainForm : public QObject
                 best = it.key();
         return QColor(best);
     }
-    // A second passes and the tick comes (the window's own timer ticks too, but the clock stands
-    // still between the test's seconds).
-    void second()
-    {
-        clock.advance(1000);
-        program->controller().timerTimer(Sender::Timer);
-    }
-    // The countdown is due now: the next tick expires it.
-    void dueNow() { clock.advance(program->controller().msLeft()); }
+    Countdown& countdown() const { return program->countdown(); }
+    // A second passes, and its tick comes.
+    void second() { clock.advance(1000); }
+    // Time passes up to the countdown's due moment, whose tick expires it.
+    void dueNow() { clock.advance(countdown().msLeft()); }
     QRadioButton* preset(int i) const
     {
         return form->findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i));
@@ -91,16 +86,15 @@ private slots:
     }
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
         messages.clear();
         audio = FakeAudioLibrary();
         if (QByteArray(QTest::currentTestFunction()) == "audioInitFailure_isReported_windowWorksOn")
             audio.initWorks = false;
-        clock = FakeClock();
-        Program::Options settings;
-        settings.clock = &clock;
-        program = std::make_unique<Program>(audio, settings);
+        clock.reset();
+        Program::Options options;
+        options.paths = AppPaths::inFolder(dir.path());
+        options.clock = &clock;
+        program = std::make_unique<Program>(audio, options);
         form = &program->window();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -176,10 +170,10 @@ private slots:
         QTest::keyPress(track, Qt::Key_PageUp);
         QTest::keyPress(track, Qt::Key_PageUp);
         QCOMPARE(track->value(), 20);
-        QCOMPARE(program->controller().remaining, -1); // still held
-        QVERIFY(program->controller().SLIDESETTING);
+        QCOMPARE(countdown().state(), CountdownState::Idle); // still held
+        QVERIFY(program->presenter().sliding());
         QTest::keyRelease(track, Qt::Key_PageUp);
-        QVERIFY(!program->controller().SLIDESETTING);
+        QVERIFY(!program->presenter().sliding());
         QCOMPARE(display(), QStringLiteral("00:19:59"));
     }
 
@@ -199,7 +193,7 @@ private slots:
         const QRect handle = track->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, track);
         QTest::mousePress(track, Qt::LeftButton, {}, handle.center());
         track->setSliderPosition(10); // the drag
-        QCOMPARE(program->controller().remaining, -1);
+        QCOMPARE(countdown().state(), CountdownState::Idle);
         QTest::mouseRelease(track, Qt::LeftButton, {}, handle.center());
         QCOMPARE(track->value(), 10);
         QCOMPARE(events, (QStringList{"down", "changed", "changed", "up"}));
@@ -213,7 +207,7 @@ private slots:
         QVERIFY(preset(3)->isChecked());
         child<QToolButton>("btnTimerClear")->click();
         QVERIFY(!preset(3)->isChecked());
-        QCOMPARE(program->controller().remaining, -1);
+        QCOMPARE(countdown().state(), CountdownState::Idle);
         QCOMPARE(displayColor(), QColor(0, 0, 128));
         QCOMPARE(child<TTrackBarEx>("trackTimer")->value(), 0);
     }
@@ -232,27 +226,27 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), list);
         form->activateWindow();
-        QCOMPARE(program->controller().remaining, -1);
-        QVERIFY(!program->controller().TaskMode);
+        QCOMPARE(countdown().state(), CountdownState::Idle);
+        QCOMPARE(countdown().running(), CountdownKind::None);
         QVERIFY(audio.calls.filter(QStringLiteral("create")).isEmpty());
 
         clickRow(1);
         QCOMPARE(display(), QStringLiteral("00:17:59"));
-        QVERIFY(program->controller().TaskMode);
-        QCOMPARE(program->controller().TaskIndex, 1);
+        QCOMPARE(countdown().running(), CountdownKind::Task);
+        QCOMPARE(countdown().runningTask(), 1);
         second();
         QCOMPARE(display(), QStringLiteral("00:17:58"));
         clickRow(1); // the chosen task again: restarts it
         QCOMPARE(display(), QStringLiteral("00:17:59"));
 
         QTest::keyClick(list, Qt::Key_Up); // a key that moves the selection chooses
-        QCOMPARE(program->controller().TaskIndex, 0);
+        QCOMPARE(countdown().runningTask(), 0);
         QCOMPARE(display(), QStringLiteral("00:59:59"));
         second();
         QTest::keyClick(list, Qt::Key_Return); // and one that confirms it
         QCOMPARE(display(), QStringLiteral("00:59:59"));
         QTest::keyClick(list, Qt::Key_Up); // nothing above: no choice
-        QCOMPARE(program->controller().TaskIndex, 0);
+        QCOMPARE(countdown().runningTask(), 0);
     }
 
     void quickTask_onlyACompletedLeftClickChoosesARow_data()
@@ -275,7 +269,7 @@ private slots:
         auto* list = child<QListWidget>("lstQuickTask");
         auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
-        QCOMPARE(program->controller().TaskIndex, 0);
+        QCOMPARE(countdown().runningTask(), 0);
         const qsizetype before = audio.calls.filter(QStringLiteral("create")).size();
 
         if (gesture == QLatin1String("left"))
@@ -296,22 +290,23 @@ private slots:
         }
 
         QCOMPARE(audio.calls.filter(QStringLiteral("create")).size() - before, starts);
-        QVERIFY(program->controller().TaskMode);
-        QCOMPARE(program->controller().TaskIndex, runs);
+        QCOMPARE(countdown().running(), CountdownKind::Task);
+        QCOMPARE(countdown().runningTask(), runs);
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(runs)});
     }
 
     void errorInHandler_isShownAndProgramGoesOn()
     {
-        program->QuickTaskList.removeLast(); // the list box now shows one task too many
         auto* list = child<QListWidget>("lstQuickTask");
-        const QRect item = list->visualItemRect(list->item(1));
+        list->addItem(QStringLiteral("Gone")); // the list box shows one task more than the saved list
+        const QRect item = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].text, QStringLiteral("Range check error."));
         QCOMPARE(messages[0].title, QStringLiteral("Brevimo"));
         QCOMPARE(messages[0].icon, Dialogs::Icon::Error);
-        QCOMPARE(program->controller().TaskIndex, 1);
+        QCOMPARE(countdown().state(), CountdownState::Idle); // nothing started
+        QCOMPARE(countdown().runningTask(), -1);
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
     }
@@ -324,12 +319,12 @@ private slots:
         QCOMPARE(messages[0].icon, Dialogs::Icon::None);
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
-        QCOMPARE(program->channels.sound_start, 0u);
+        QCOMPARE(program->player().channels().sound_start, 0u);
         QCOMPARE(audio.errorCode(), IAudioLibrary::kErrorInit);
         audio.initWorks = true; // a device has appeared: the next sound initialises again and plays
         preset(1)->click();
         QCOMPARE(audio.initCount, 2);
-        QVERIFY(program->channels.sound_start != 0u);
+        QVERIFY(program->player().channels().sound_start != 0u);
         QCOMPARE(messages.size(), 1);
     }
 
@@ -337,31 +332,33 @@ private slots:
     {
         child<QCheckBox>("chkAlarmRepeat")->setChecked(true);
         preset(0)->click();
-        QCOMPARE(program->channels.sound_start, 1u);
-        dueNow(); // the next tick of the timer expires
+        QCOMPARE(program->player().channels().sound_start, 1u);
+        dueNow();
         QTRY_VERIFY_WITH_TIMEOUT(program->alarmHost().alarmDialog(), 5000);
         QDialog* dialog = program->alarmHost().alarmDialog();
         QVERIFY(dialog->isModal());
-        QCOMPARE(program->controller().remaining, 14); // restarted before the alarm
-        // The tick returned: the window's timer goes on while the dialog is open.
+        QCOMPARE(countdown().state(), CountdownState::Counting); // restarted before the alarm
+        QCOMPARE(countdown().secondsLeft(), 14);
+        // The tick goes on while the dialog is open.
         clock.advance(2000);
         QTRY_COMPARE_WITH_TIMEOUT(display(), QStringLiteral("00:00:12"), 5000);
         QCOMPARE(child<TStatusBarEx>("statusbar")->panelText(1), QStringLiteral("Playing[00:00:00/00:00:10]"));
-        const quint32 first = program->channels.sound_alarm;
+        const quint32 first = program->player().channels().sound_alarm;
         QVERIFY(audio.streams.contains(first));
 
-        dueNow(); // a second expiry while this dialog is open
-        QTRY_COMPARE_WITH_TIMEOUT(program->controller().remaining, 14, 3000); // restarted again
-        const quint32 second = program->channels.sound_alarm;
+        // A second expiry while this dialog is open restarts the countdown again.
+        dueNow();
+        QTRY_COMPARE_WITH_TIMEOUT(countdown().secondsLeft(), 14, 3000);
+        const quint32 second = program->player().channels().sound_alarm;
         QVERIFY(second != 0u && second != first); // its alarm sounds again
         QVERIFY(audio.streams.contains(second));
         QCOMPARE(program->alarmHost().alarmDialog(), dialog); // in the same dialog
 
         QTest::keyClick(dialog, Qt::Key_Escape);
-        QVERIFY(!program->player().AlarmShowing());
-        QVERIFY(!program->controller().alarmShowing());
+        QVERIFY(!program->player().alarmWaiting());
+        QVERIFY(!countdown().alarmShowing());
         QVERIFY(!audio.streams.contains(second));
-        QCOMPARE(program->controller().state(), CountdownState::Counting);
+        QCOMPARE(countdown().state(), CountdownState::Counting);
     }
 
     void pause_byClickOrSpaceOnTheDisplay_greyPausedNoTick_resumeAfterAFullSecond()
@@ -369,7 +366,7 @@ private slots:
         auto* view = child<QLabel>("pnlView");
         auto* status = child<TStatusBarEx>("statusbar");
         QTest::mouseClick(view, Qt::LeftButton); // nothing runs: nothing to hold
-        QCOMPARE(program->controller().state(), CountdownState::Idle);
+        QCOMPARE(countdown().state(), CountdownState::Idle);
         QCOMPARE(status->panelText(0), QString());
 
         preset(3)->click();
@@ -377,36 +374,44 @@ private slots:
         const QString ends = QLocale::system().toString(clock.wall.addSecs(300).time(), QLocale::ShortFormat);
         QCOMPARE(status->panelText(0), QStringLiteral("Ends %1").arg(ends));
         QTest::mouseClick(view, Qt::LeftButton);
-        QCOMPARE(program->controller().state(), CountdownState::Paused);
+        QCOMPARE(countdown().state(), CountdownState::Paused);
         QCOMPARE(displayColor(), QColor(128, 128, 128));
         QCOMPARE(status->panelText(0), QStringLiteral("Paused"));
-        for (int i = 0; i < 3; ++i)
-            program->view().timerFired();
-        QTest::qWait(50);
+        clock.advance(3000); // three seconds' ticks while held
         QCOMPARE(display(), QStringLiteral("00:04:59"));
         // Held until the second is half gone: a tick period not begun anew at the resume would show.
-        QTRY_VERIFY_WITH_TIMEOUT(form->tickTimer().remainingTime() < 500, 2000);
+        clock.advance(500);
         QCOMPARE(form->windowTitle(), QStringLiteral("00:04:59 – Brevimo"));
 
         view->setFocus();
-        program->view().timerFired(); // fired before the resume: must not count after it
         QTest::keyClick(view, Qt::Key_Space);
-        QCOMPARE(program->controller().state(), CountdownState::Counting);
+        QCOMPARE(countdown().state(), CountdownState::Counting);
         QCOMPARE(displayColor(), QColor(255, 0, 0));
-        QVERIFY(form->tickTimer().isActive());
-        QVERIFY(form->tickTimer().remainingTime() > 900); // the next second is a whole second away
+        QVERIFY(clock.nextWakeUp() >= 0);
+        QVERIFY(clock.nextWakeUp() - clock.steady > 900); // the next second is a whole second away
         QCoreApplication::processEvents();
         QCOMPARE(display(), QStringLiteral("00:04:59"));
         QVERIFY(status->panelText(0).startsWith(QStringLiteral("Ends ")));
+        // No tick of the time before the resume counts after it: the first second is a whole one.
+        clock.advance(999);
+        QCOMPARE(display(), QStringLiteral("00:04:59"));
+        clock.advance(1);
+        QCOMPARE(display(), QStringLiteral("00:04:58"));
     }
 
-    void startBetweenTimerAndTick_staleTickDiscarded()
+    void startJustBeforeTheClocksTick_thatTickCountsNoSecond()
     {
-        program->view().timerFired(); // the timer has fired; its tick waits in the queue
+        QVERIFY(clock.nextWakeUp() > clock.steady);
+        clock.advance(clock.nextWakeUp() - clock.steady - 1); // the clock's tick is due a moment later
         preset(0)->click();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
+        clock.advance(1);
         QCoreApplication::processEvents();
         QCOMPARE(display(), QStringLiteral("00:00:14"));
+        clock.advance(998);
+        QCOMPARE(display(), QStringLiteral("00:00:14"));
+        clock.advance(1); // a whole second after the start
+        QCOMPARE(display(), QStringLiteral("00:00:13"));
     }
 
     void alarmDialog_takesThePlainCaption()
@@ -416,7 +421,6 @@ private slots:
         program->alarmHost().setAlarmDialogRunnerForTesting([&](QDialog& dialog) { caption = dialog.windowTitle(); });
         QCOMPARE(form->windowTitle(), QStringLiteral("00:00:14 – Brevimo"));
         dueNow();
-        program->controller().timerTimer(Sender::Timer);
         QCOMPARE(caption, QStringLiteral("Brevimo"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Brevimo"));
     }

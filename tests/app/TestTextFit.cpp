@@ -1,6 +1,8 @@
+#include "app/AlarmDialog.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "app/StatusBarEx.h"
 #include "common/AppPaths.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
@@ -8,8 +10,6 @@
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeFileChooser.h"
 #include "settings/options/OptionsForm.h"
-#include "sound/AlarmDialog.h"
-#include "sound/SoundPlayer.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -146,12 +146,6 @@ class TestTextFit : public QObject
     QTemporaryDir dir;
 
 private slots:
-    void initTestCase()
-    {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-    }
-
     void windows_everyTextFits_data()
     {
         QTest::addColumn<QString>("language");
@@ -173,22 +167,25 @@ private slots:
                                 dir.path() + folder + QStringLiteral("/brevimo.mo")));
         }
         qputenv("LANG", (language + QStringLiteral(".UTF-8")).toLatin1());
+        const AppPaths paths = AppPaths::inFolder(dir.path());
         gnugettext::resetForTesting();
-        gnugettext::textdomain(AppName);
+        gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+        gnugettext::textdomain(paths.AppName);
         installQtCatalogue(gnugettext::language());
         if (!language.startsWith(QStringLiteral("en")))
             QVERIFY(gnugettext::gettext("Timer Expires!") != QStringLiteral("Timer Expires!"));
-        QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
 
         FakeAudioLibrary audio;
         Program::Options settings;
+        settings.paths = paths;
         settings.tray = false;
         Program program(audio, settings);
         TMainForm& form = program.window();
         const QString longest = durationText(23 * 3600 + 59 * 60 + 59);
-        program.view().setStatusText(gnugettext::format(gnugettext::gettext("Playing[%s/%s]"), {longest, longest}));
+        form.findChild<TStatusBarEx*>(QStringLiteral("statusbar"))
+            ->setPanelText(1, gnugettext::format(gnugettext::gettext("Playing[%s/%s]"), {longest, longest}));
         FakeFileChooser files;
-        TOptionsForm options(program.tasks(), files, &form);
+        TOptionsForm options(program.options(), program.settings(), files, &form);
         TAlarmDialog alarm(&form, alarmContentText(gnugettext::gettext("Cooking Rice")));
         alarm.dlgTaskAlarmTimer((23 * 3600 + 59 * 60 + 59) * 1000LL);
         alarm.placeOver(&form);

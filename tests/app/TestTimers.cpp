@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
+#include "countdown/TimerList.h"
 #include "desktop/TrayIcon.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
 
 #include <memory>
 
@@ -39,23 +43,33 @@ class TestTimers : public QObject
     QList<Dialogs::Message> questions;
     bool answer = false;
 
-    template <typename T> static T* child(Timer& t, const char* name)
+    template <typename T> static T* child(TimerWindow& t, const char* name)
     {
         T* widget = t.window.findChild<T*>(QLatin1String(name));
         if (!widget)
             qFatal("no control %s", name);
         return widget;
     }
-    static QString display(Timer& t) { return child<QLabel>(t, "pnlView")->text(); }
-    static QRadioButton* preset(Timer& t, int i)
+    static QString display(TimerWindow& t) { return child<QLabel>(t, "pnlView")->text(); }
+    static QRadioButton* preset(TimerWindow& t, int i)
     {
         return t.window.findChild<QRadioButton*>(QStringLiteral("grpQuickTimerItem%1").arg(i));
     }
-    // Each timer's tick, as the program's one tick delivers them.
-    void tickAll()
+    static Countdown& countdown(TimerWindow& t) { return t.timer.countdown(); }
+    template <typename T> T* optionsChild(const char* name) const
     {
-        for (Timer* t : program->timers())
-            t->controller.timerTimer(Sender::Timer);
+        T* widget = options->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s in the options dialog", name);
+        return widget;
+    }
+    Program::Options programOptions(bool tray)
+    {
+        Program::Options settings;
+        settings.paths = AppPaths::inFolder(dir.path());
+        settings.clock = &clock;
+        settings.tray = tray;
+        return settings;
     }
     // The streams that play the alarm sound now.
     QList<quint32> soundingAlarms() const
@@ -66,9 +80,11 @@ class TestTimers : public QObject
                 sounding << it.key();
         return sounding;
     }
-    Timer& second()
+    // The window of the timer opened last.
+    TimerWindow& last() const { return *program->windowOf(*program->timers().timers().constLast()); }
+    TimerWindow& second()
     {
-        Timer& t = program->newTimer();
+        TimerWindow& t = program->newTimer();
         if (!QTest::qWaitForWindowExposed(&t.window))
             qFatal("the second window does not show");
         return t;
@@ -84,22 +100,16 @@ private slots:
             questions << m;
             return answer;
         });
-        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
     }
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-        QFile::remove(dir.path() + QStringLiteral("/brevimo.ini"));
+        QFile::remove(dir.filePath(QStringLiteral("brevimo.ini")));
         questions.clear();
         audio = FakeAudioLibrary();
-        clock = FakeClock();
-        Program::Options settings;
-        settings.clock = &clock;
-        settings.tray = false;
-        program = std::make_unique<Program>(audio, settings);
-        options = std::make_unique<TOptionsForm>(program->tasks(), files, &program->window());
-        program->tasks().setOptionsForm(options.get());
+        clock.reset();
+        program = std::make_unique<Program>(audio, programOptions(false));
+        options = std::make_unique<TOptionsForm>(program->options(), program->settings(), files, &program->window());
+        program->options().setOptionsForm(options.get());
         program->window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&program->window()));
     }
@@ -111,12 +121,12 @@ private slots:
 
     void ctrlN_opensANumberedCascadedWindow_withItsOwnCountdown()
     {
-        Timer& first = program->firstTimer();
+        TimerWindow& first = program->firstTimer();
         QTest::keyClick(&first.window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(program->timers().size(), size_t(2));
-        Timer& t = *program->timers().back();
+        QCOMPARE(program->timers().size(), 2);
+        TimerWindow& t = last();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-        QCOMPARE(t.number(), 2);
+        QCOMPARE(t.timer.number(), 2);
         QCOMPARE(t.window.windowTitle(), QStringLiteral("Brevimo (2)"));
         QCOMPARE(t.window.pos(), first.window.pos() + QPoint(28, 28));
         QCOMPARE(child<QListWidget>(t, "lstQuickTask")->count(), 2);
@@ -126,25 +136,29 @@ private slots:
         preset(t, 0)->click();
         QCOMPARE(t.window.windowTitle(), QStringLiteral("00:00:14 – Brevimo (2)"));
         QCOMPARE(child<QLabel>(t, "pnlView")->accessibleName(), QStringLiteral("Time left"));
-        QCOMPARE(first.controller.state(), CountdownState::Idle);
+        QCOMPARE(countdown(first).state(), CountdownState::Idle);
         QCOMPARE(first.window.windowTitle(), QStringLiteral("Brevimo"));
+        clock.advance(400); // the first window's countdown begins 400 ms after the second's
         preset(first, 3)->click();
         QCOMPARE(display(first), QStringLiteral("00:04:59"));
         QCOMPARE(display(t), QStringLiteral("00:00:14"));
         QVERIFY(!child<QCheckBox>(t, "chkAlarmRepeat")->isChecked());
         child<QCheckBox>(t, "chkAlarmRepeat")->setChecked(true);
-        QVERIFY(t.controller.options().repeat);
-        QVERIFY(!first.controller.options().repeat); // its own Repeat
+        QVERIFY(countdown(t).options().repeat);
+        QVERIFY(!countdown(first).options().repeat); // its own Repeat
 
-        // One tick for every window: both follow the one timer behind it.
-        QCOMPARE(&t.window.tickTimer(), &first.window.tickTimer());
-        clock.advance(1000);
-        QTRY_COMPARE_WITH_TIMEOUT(display(t), QStringLiteral("00:00:13"), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(display(first), QStringLiteral("00:04:58"), 3000);
+        // One tick for every window: both follow the one timer behind it, so the second window's
+        // seconds, begun 400 ms earlier, turn with the first window's, at its tick.
+        clock.advance(999);
+        QCOMPARE(display(t), QStringLiteral("00:00:14"));
+        QCOMPARE(display(first), QStringLiteral("00:04:59"));
+        clock.advance(1);
+        QCOMPARE(display(t), QStringLiteral("00:00:13"));
+        QCOMPARE(display(first), QStringLiteral("00:04:58"));
 
         QTest::keyClick(&t.window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(program->timers().back()->number(), 3);
-        QCOMPARE(program->timers().back()->window.pos(), t.window.pos() + QPoint(28, 28));
+        QCOMPARE(last().timer.number(), 3);
+        QCOMPARE(last().window.pos(), t.window.pos() + QPoint(28, 28));
     }
 
     void audio_startsWhenAnyTimerFirstCounts()
@@ -152,9 +166,7 @@ private slots:
         options.reset();
         program.reset();
         audio = FakeAudioLibrary();
-        Program::Options settings;
-        settings.clock = &clock;
-        settings.tray = false;
+        Program::Options settings = programOptions(false);
         settings.startAudio = false;
         program = std::make_unique<Program>(audio, settings);
         program->startAudioWhenNeeded();
@@ -162,16 +174,46 @@ private slots:
         const QString start = dir.filePath(QStringLiteral("start.wav"));
         QVERIFY(QFile::rename(start, start + QStringLiteral(".off")));
         const auto restore = qScopeGuard([&start] { QFile::rename(start + QStringLiteral(".off"), start); });
-        Timer& t = second();
+        TimerWindow& t = second();
         QCOMPARE(audio.initCount, 0); // two idle windows load no audio
-        clock.advance(1000);
-        tickAll();
+        clock.advance(1000);          // a tick of both clocks
+        QCOMPARE(display(t), QStringLiteral("13:14:16"));
         QCOMPARE(audio.initCount, 0);
         preset(t, 5)->click(); // the second window counts first
         QVERIFY(audio.initialised);
         const int inits = audio.initCount;
         preset(program->firstTimer(), 5)->click();
         QCOMPARE(audio.initCount, inits);
+    }
+
+    void audioFailure_oneBoxAFailure_whateverTheNumberOfWindows()
+    {
+        options.reset();
+        program.reset();
+        audio = FakeAudioLibrary();
+        audio.initWorks = false; // no sound device
+        Program::Options settings = programOptions(false);
+        settings.startAudio = false;
+        program = std::make_unique<Program>(audio, settings);
+        QStringList boxes;
+        Dialogs::setAnswererForTesting([&boxes](const Dialogs::Message& m) { boxes << m.text; });
+        const auto quiet = qScopeGuard([] { Dialogs::setAnswererForTesting([](const Dialogs::Message&) {}); });
+        program->startAudioWhenNeeded();
+        TimerWindow& t = second();
+        preset(program->firstTimer(), 5)->click(); // audio starts, and fails
+        preset(t, 6)->click();                     // each later sound tries again
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("Error initializing audio!")), qPrintable(boxes[0]));
+        // Audio comes back, then fails again: that is another failure, and says so once.
+        audio.initWorks = true;
+        preset(t, 7)->click();
+        QVERIFY(audio.initialised);
+        audio.initialised = false;
+        audio.error = IAudioLibrary::kErrorInit;
+        audio.initWorks = false;
+        preset(program->firstTimer(), 8)->click();
+        preset(t, 9)->click();
+        QCOMPARE(boxes.size(), 2);
     }
 
     void twoAlarmsASecondApart_theLaterSounds_theEarlierAgainOnceItIsAcknowledged_data()
@@ -183,42 +225,40 @@ private slots:
     void twoAlarmsASecondApart_theLaterSounds_theEarlierAgainOnceItIsAcknowledged()
     {
         QFETCH(bool, laterFirst);
-        Timer& a = program->firstTimer();
-        Timer& b = second();
-        QVERIFY(a.controller.start(15));
-        QVERIFY(b.controller.start(16));
-        QVERIFY(audio.streams.value(b.channels.sound_start).playing);
+        TimerWindow& a = program->firstTimer();
+        TimerWindow& b = second();
+        QVERIFY(countdown(a).start(15));
+        QVERIFY(countdown(b).start(16));
+        QVERIFY(audio.streams.value(b.player.channels().sound_start).playing);
 
-        clock.advance(a.controller.msLeft());
-        tickAll();
-        QVERIFY(a.controller.alarmShowing());
-        QVERIFY(!b.controller.alarmShowing());
-        QCOMPARE(soundingAlarms(), QList<quint32>{a.channels.sound_alarm});
-        QVERIFY(!audio.streams.value(b.channels.sound_start).playing); // the alarm took the sound
+        clock.advance(countdown(a).msLeft());
+        QVERIFY(countdown(a).alarmShowing());
+        QVERIFY(!countdown(b).alarmShowing());
+        QCOMPARE(soundingAlarms(), QList<quint32>{a.player.channels().sound_alarm});
+        QVERIFY(!audio.streams.value(b.player.channels().sound_start).playing); // the alarm took the sound
 
         clock.advance(1000);
-        tickAll();
-        QVERIFY(a.controller.alarmShowing() && b.controller.alarmShowing());
+        QVERIFY(countdown(a).alarmShowing() && countdown(b).alarmShowing());
         QVERIFY(a.alarmHost.alarmDialog() && b.alarmHost.alarmDialog()); // two dialogs
         QVERIFY(a.alarmHost.alarmDialog() != b.alarmHost.alarmDialog());
-        QCOMPARE(soundingAlarms(), QList<quint32>{b.channels.sound_alarm}); // the later one
+        QCOMPARE(soundingAlarms(), QList<quint32>{b.player.channels().sound_alarm}); // the later one
 
         if (laterFirst) {
             b.alarmHost.alarmDialog()->accept();
-            QVERIFY(!b.controller.alarmShowing());
-            QVERIFY(a.controller.alarmShowing());
+            QVERIFY(!countdown(b).alarmShowing());
+            QVERIFY(countdown(a).alarmShowing());
             // The earlier, still waiting, sounds again: no open dialog is silent.
             QCOMPARE(soundingAlarms().size(), 1);
-            QCOMPARE(soundingAlarms().constFirst(), a.channels.sound_alarm);
+            QCOMPARE(soundingAlarms().constFirst(), a.player.channels().sound_alarm);
             a.alarmHost.alarmDialog()->accept();
         } else {
             a.alarmHost.alarmDialog()->accept();
-            QVERIFY(!a.controller.alarmShowing());
-            QCOMPARE(soundingAlarms(), QList<quint32>{b.channels.sound_alarm}); // not silenced by it
+            QVERIFY(!countdown(a).alarmShowing());
+            QCOMPARE(soundingAlarms(), QList<quint32>{b.player.channels().sound_alarm}); // not silenced by it
             b.alarmHost.alarmDialog()->accept();
         }
         QVERIFY(soundingAlarms().isEmpty());
-        QVERIFY(!a.controller.alarmShowing() && !b.controller.alarmShowing());
+        QVERIFY(!countdown(a).alarmShowing() && !countdown(b).alarmShowing());
     }
 
     void closingAWindow_whileItCounts_asksFirst_data()
@@ -237,19 +277,19 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(bool, asked);
         QFETCH(bool, closes);
-        Timer& t = second();
+        TimerWindow& t = second();
         QPointer<TMainForm> window(&t.window);
         if (counting)
             preset(t, 3)->click();
-        const quint32 sound = t.channels.sound_start;
+        const quint32 sound = t.player.channels().sound_start;
         answer = yes;
         t.window.close();
         QCOMPARE(questions.size(), asked ? 1 : 0);
         QCoreApplication::processEvents(); // a close that was agreed to comes once the question has gone
-        QCOMPARE(program->timers().size(), closes ? size_t(1) : size_t(2));
+        QCOMPARE(program->timers().size(), closes ? 1 : 2);
         if (!closes) {
             QVERIFY(t.window.isVisible());
-            QCOMPARE(t.controller.state(), CountdownState::Counting);
+            QCOMPARE(countdown(t).state(), CountdownState::Counting);
             QVERIFY(program->idleInhibitor().isHeld());
             return;
         }
@@ -263,10 +303,10 @@ private slots:
 
     void tasksEditedWhileTwoWindowsCount_eachListAndCountdownFollows()
     {
-        Timer& a = program->firstTimer();
-        Timer& b = second();
-        QVERIFY(a.controller.startQuickTask(0)); // "Take a Nap"
-        QVERIFY(b.controller.startQuickTask(1)); // "Cooking Rice"
+        TimerWindow& a = program->firstTimer();
+        TimerWindow& b = second();
+        QVERIFY(countdown(a).startTask(0)); // "Take a Nap"
+        QVERIFY(countdown(b).startTask(1)); // "Cooking Rice"
         // The options dialog from the second window edits the one list: a new first task, and the
         // second window's task removed.
         child<QPushButton>(b, "btnOptions")->click();
@@ -274,29 +314,33 @@ private slots:
         QCOMPARE(options->parentWidget(), &b.window);
         child<QPushButton>(a, "btnOptions")->click(); // one dialog at a time
         QCOMPARE(options->parentWidget(), &b.window);
-        TQuickTaskList& draft = program->tasks().quickTasks();
-        TQuickTaskInfo added;
-        added.Caption = QStringLiteral("A Cup of Tea");
-        added.Time = 180;
-        draft << added;
-        program->tasks().SaveINI({2, 0}); // sorted: "A Cup of Tea", "Take a Nap"
-        options->hide();
+        auto* draft = optionsChild<QListWidget>("lstQuickTask");
+        optionsChild<QToolButton>("btnQuickTaskAdd")->click();
+        draft->setCurrentRow(2);
+        optionsChild<QLineEdit>("edTaskCaption")->setText(QStringLiteral("A Cup of Tea"));
+        optionsChild<QTimeEdit>("dtpTaskTimer")->setTime(QTime(0, 3, 0));
+        draft->setCurrentRow(1); // "Cooking Rice"
+        optionsChild<QToolButton>("btnQuickTaskRemove")->click();
+        optionsChild<QPushButton>("btnOk")->click(); // sorted: "A Cup of Tea", "Take a Nap"
+        QVERIFY(!options->isVisible());
+        QCOMPARE(program->settings().tasks().size(), 2);
+        QCOMPARE(program->settings().tasks().at(0).Time, 180);
 
-        for (Timer* t : {&a, &b}) {
+        for (TimerWindow* t : {&a, &b}) {
             auto* list = child<QListWidget>(*t, "lstQuickTask");
             QCOMPARE(list->count(), 2);
             QCOMPARE(list->item(0)->text(), QStringLiteral("A Cup of Tea"));
         }
-        QCOMPARE(a.controller.runningTask(), 1); // moved with its task
-        QCOMPARE(a.controller.title(), QStringLiteral("Take a Nap"));
+        QCOMPARE(countdown(a).runningTask(), 1); // moved with its task
+        QCOMPARE(countdown(a).title(), QStringLiteral("Take a Nap"));
         QCOMPARE(child<QListWidget>(a, "lstQuickTask")->currentRow(), 1);
-        QCOMPARE(b.controller.state(), CountdownState::Idle); // its task is gone
+        QCOMPARE(countdown(b).state(), CountdownState::Idle); // its task is gone
         QCOMPARE(child<QListWidget>(b, "lstQuickTask")->selectedItems().size(), 0);
     }
 
     void closingTheSecondWindow_takesTheOptionsDialogBackToTheFirst()
     {
-        Timer& b = second();
+        TimerWindow& b = second();
         child<QPushButton>(b, "btnOptions")->click();
         QCOMPARE(options->parentWidget(), &b.window);
         b.window.close();
@@ -306,25 +350,23 @@ private slots:
 
     void tray_showsTheTimerDueSoonest()
     {
-        Timer& a = program->firstTimer();
-        Timer& b = second();
-        QCOMPARE(program->desktop().shownTimer(), nullptr);
-        QVERIFY(a.controller.start(300));
-        QCOMPARE(program->desktop().shownTimer(), &a);
-        QVERIFY(b.controller.start(60));
-        QCOMPARE(program->desktop().shownTimer(), &b);
-        b.controller.pause();
-        QCOMPARE(program->desktop().shownTimer(), &a);
+        TimerWindow& a = program->firstTimer();
+        TimerWindow& b = second();
+        const TimerList& timers = program->timers();
+        QCOMPARE(timers.soonest(), nullptr);
+        QVERIFY(countdown(a).start(300));
+        QCOMPARE(timers.soonest(), &a.timer);
+        QVERIFY(countdown(b).start(60));
+        QCOMPARE(timers.soonest(), &b.timer);
+        countdown(b).pause();
+        QCOMPARE(timers.soonest(), &a.timer);
     }
 
     void trayMenu_listsEveryTimer_eachWithItsCommands()
     {
         options.reset();
         program.reset();
-        Program::Options settings;
-        settings.clock = &clock;
-        settings.tray = true;
-        program = std::make_unique<Program>(audio, settings);
+        program = std::make_unique<Program>(audio, programOptions(true));
         program->window().show();
         QMenu* menu = program->trayIcon()->menu();
         const auto timerMenus = [menu] {
@@ -344,10 +386,10 @@ private slots:
         QVERIFY(timerMenus().isEmpty()); // one window: the menu is the one it always was
 
         trigger(QStringLiteral("New Timer"));
-        QCOMPARE(program->timers().size(), size_t(2));
-        Timer& b = *program->timers().back();
-        QVERIFY(b.controller.start(90, QStringLiteral("Tea")));
-        QVERIFY(program->firstTimer().controller.start(300));
+        QCOMPARE(program->timers().size(), 2);
+        TimerWindow& b = last();
+        QVERIFY(countdown(b).start(90, QStringLiteral("Tea")));
+        QVERIFY(program->countdown().start(300));
         QCOMPARE(program->trayIcon()->toolTip(), QStringLiteral("Brevimo\nTea: 00:01:29 left")); // due soonest
         emit menu->aboutToShow();
         QList<QMenu*> listed = timerMenus();
@@ -355,12 +397,12 @@ private slots:
         QCOMPARE(listed[0]->title(), QStringLiteral("Brevimo: 00:04:59 left"));
         QCOMPARE(listed[1]->title(), QStringLiteral("Brevimo (2): 00:01:29 left"));
         listed[1]->actions().at(0)->trigger(); // Pause
-        QCOMPARE(b.controller.state(), CountdownState::Paused);
+        QCOMPARE(countdown(b).state(), CountdownState::Paused);
         emit menu->aboutToShow();
         QCOMPARE(timerMenus()[1]->actions().at(0)->text(), QStringLiteral("Resume"));
         timerMenus()[1]->actions().at(1)->trigger(); // Clear
-        QCOMPARE(b.controller.state(), CountdownState::Idle);
-        QCOMPARE(program->firstTimer().controller.state(), CountdownState::Counting);
+        QCOMPARE(countdown(b).state(), CountdownState::Idle);
+        QCOMPARE(program->countdown().state(), CountdownState::Counting);
         const qsizetype menus = menu->findChildren<QMenu*>().size();
         for (int i = 0; i < 3; ++i)
             emit menu->aboutToShow();

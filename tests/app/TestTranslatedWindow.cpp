@@ -33,13 +33,14 @@ private slots:
         const QString mo = QStringLiteral("/locale/de/LC_MESSAGES/brevimo.mo");
         QDir().mkpath(dir.path() + QStringLiteral("/locale/de/LC_MESSAGES"));
         QVERIFY(QFile::copy(qEnvironmentVariable("BREVIMO_BIN_DIR") + mo, dir.path() + mo));
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-        gnugettext::textdomain(AppName);
-        QApplication::setApplicationDisplayName(gnugettext::gettext("Brevimo"));
+        const AppPaths paths = AppPaths::inFolder(dir.path());
+        gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+        gnugettext::textdomain(paths.AppName);
 
         FakeAudioLibrary audio;
-        Program program(audio);
+        Program::Options options;
+        options.paths = paths;
+        Program program(audio, options);
         TMainForm& form = program.window();
         QCOMPARE(form.findChild<QGroupBox*>("grpQuickTimer")->title(), QStringLiteral("Schnelltimer"));
         QCOMPARE(form.findChild<QGroupBox*>("grpQuickTask")->title(), QStringLiteral("Schnellaufgabe"));

@@ -26,7 +26,7 @@ class TestGettext : public QObject
             qFatal("missing %s", name);
         return file.readAll();
     }
-    // Puts a sample catalogue at locale/<folder>/LC_MESSAGES/<domain>.mo below the temporary AppPath.
+    // Puts a sample catalogue at locale/<folder>/LC_MESSAGES/<domain>.mo in the temporary program folder.
     void install(const QString& folder, const QString& domain, const char* sample = "sample-le.mo")
     {
         const QString path = dir.path() + QStringLiteral("/locale/") + folder + QStringLiteral("/LC_MESSAGES/");
@@ -39,8 +39,8 @@ class TestGettext : public QObject
 private slots:
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
         gnugettext::resetForTesting();
+        gnugettext::bindtextdomain(QStringLiteral("brevimo"), AppPaths::inFolder(dir.path()).localeFolder());
     }
     void cleanup() { qputenv("LANG", "de_DE.UTF-8"); }
 

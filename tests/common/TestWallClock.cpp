@@ -1,8 +1,9 @@
 #include "common/WallClock.h"
-#include "countdown/CountdownController.h"
+#include "countdown/Countdown.h"
+#include "countdown/Ticker.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCountdownServices.h"
-#include "fakes/FakeCountdownView.h"
+#include "fakes/Settings.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -64,26 +65,36 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(QDateTime, end);
         QFETCH(int, shownSeconds);
-        TQuickTaskList tasks;
-        TChannels channels;
-        FakeCountdownView view;
+        TestSettings files;
+        QVERIFY(files.write({}));
         FakeCountdownServices services;
         FakeClock clock;
         clock.setWall(start.toLocalTime());
-        CountdownController c(view, services, clock, tasks, channels);
-        view.controller = &c;
-        c.reset();
+        // The wall clock's time when the alarm sounds.
+        QDateTime alarmAt;
+        services.duringPlay = [&](const FakeCountdownServices::Play& play) {
+            if (play.alarm)
+                alarmAt = clock.wall;
+        };
+        Ticker ticker(clock);
+        Countdown c(ticker, clock, files.settings);
+        c.setServices(&services);
         if (untilTime)
             QVERIFY(c.startUntil(QTime(minutes / 60, minutes % 60)));
         else
             QVERIFY(c.start(minutes * 60));
         QCOMPARE(c.endTime().toUTC(), end.toUTC());
         QCOMPARE(c.secondsLeft(), shownSeconds);
-        clock.advance((qint64(shownSeconds) + 1) * 1000);
-        c.timerTimer(Sender::Timer);
+        clock.advance(qint64(shownSeconds) * 1000);
+        QCOMPARE(services.plays.size(), 1); // the opening sound only
+        QCOMPARE(c.state(), CountdownState::Counting);
+        clock.advance(1000);
         QCOMPARE(services.plays.size(), 2);
-        QVERIFY(services.plays.last().popup);
+        QVERIFY(services.plays.last().alarm);
+        QVERIFY(services.plays.last().waits);
+        QVERIFY(c.alarmShowing());
         QCOMPARE(clock.wall.toUTC(), end.toUTC());
+        QCOMPARE(alarmAt.toUTC(), end.toUTC());
     }
 };
 

@@ -1,52 +1,34 @@
-#include "common/AppPaths.h"
 #include "control/CommandLine.h"
 #include "control/TimerCommands.h"
+#include "countdown/Ticker.h"
+#include "countdown/TimerList.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeCountdownServices.h"
-#include "fakes/FakeCountdownView.h"
+#include "fakes/Settings.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <deque>
 #include <memory>
 
-// The commands that later starts hand over, carried out on real countdowns with fake windows: what
-// each prints and the status it ends with, as the command line promises them.
+// The commands that later starts hand over, carried out on the real list of timers and their
+// countdowns, with fake sounds and no windows: what each prints and the status it ends with, as the
+// command line promises them.
 class TestCommandRunner : public QObject
 {
     Q_OBJECT
 
-    // A timer window as the commands see it: a countdown over a fake view, and how often it came forward.
-    struct Window
-    {
-        FakeCountdownView view;
-        FakeCountdownServices services;
-        TChannels channels;
-        std::unique_ptr<CountdownController> controller;
-        int number = 0;
-        QString name;
-        int raised = 0;
-    };
-
-    TQuickTaskList tasks;
     FakeClock clock;
-    std::deque<Window> windows; // addresses stay put as windows open
+    std::unique_ptr<TestSettings> files;
+    std::unique_ptr<Ticker> ticker;
+    std::unique_ptr<TimerList> timers;
+    std::deque<FakeCountdownServices> services; // one a timer opened; addresses stay put
+    QMap<int, int> raised;                      // how often each timer's window came forward, by number
     std::unique_ptr<control::CommandRunner> runner;
 
-    Window& open(const QString& name = QString())
-    {
-        Window& w = windows.emplace_back();
-        w.controller = std::make_unique<CountdownController>(w.view, w.services, clock, tasks, w.channels);
-        w.view.controller = w.controller.get();
-        w.controller->reset();
-        w.number = windows.size() == 1 ? 1 : windows[windows.size() - 2].number + 1;
-        w.name = name;
-        return w;
-    }
-    control::TimerHandle handle(Window& w)
-    {
-        return control::TimerHandle{w.number, w.controller.get(), [&w] { ++w.raised; }};
-    }
+    Timer& timer(int index) const { return *timers->timers().at(index); }
+    Countdown& countdown(int index) const { return timer(index).countdown(); }
     control::Outcome run(const QStringList& arguments)
     {
         const control::ParsedCommandLine parsed =
@@ -58,21 +40,25 @@ class TestCommandRunner : public QObject
 private slots:
     void init()
     {
-        AppPath = QStringLiteral("/opt/brevimo/");
-        tasks = {{QStringLiteral("Tea"), 180, QString(), QString(), false, true, false},
-                 {QStringLiteral("Nap"), 1200, QString(), QString(), false, true, false}};
-        clock = FakeClock();
-        windows.clear();
-        open();
-        runner = std::make_unique<control::CommandRunner>(
-            tasks,
-            [this] {
-                QList<control::TimerHandle> open;
-                for (Window& w : windows)
-                    open << handle(w);
-                return open;
-            },
-            [this](const QString& name) { return handle(open(name)); });
+        clock.reset();
+        files = std::make_unique<TestSettings>();
+        QVERIFY(files->write({{QStringLiteral("Tea"), 180, QString(), QString(), false, true, false},
+                              {QStringLiteral("Nap"), 1200, QString(), QString(), false, true, false}}));
+        ticker = std::make_unique<Ticker>(clock);
+        timers = std::make_unique<TimerList>(*ticker, clock, files->settings);
+        services.clear();
+        raised.clear();
+        connect(timers.get(), &TimerList::timerAdded, this,
+                [this](Timer* added) { added->countdown().setServices(&services.emplace_back()); });
+        timers->open();
+        runner = std::make_unique<control::CommandRunner>(*timers, files->settings,
+                                                          [this](Timer& t, const QString&) { ++raised[t.number()]; });
+    }
+    void cleanup()
+    {
+        runner.reset();
+        timers.reset();
+        ticker.reset();
     }
 
     // Each command's printout and status, against a first window that counts 5 minutes (its first
@@ -128,15 +114,15 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, firstState);
         QFETCH(QString, secondState);
-        open();
-        QVERIFY(windows[0].controller->start(300, QStringLiteral("Pasta")));
+        timers->open();
+        QVERIFY(countdown(0).start(300, QStringLiteral("Pasta")));
         const control::Outcome outcome = run(arguments);
         QCOMPARE(outcome.status, status);
         QCOMPARE(outcome.output, output);
         QCOMPARE(outcome.error, error);
-        QCOMPARE(control::stateName(windows[0].controller->state()), firstState);
-        QCOMPARE(control::stateName(windows[1].controller->state()), secondState);
-        QCOMPARE(windows.size(), size_t(2)); // no command here opens a window
+        QCOMPARE(control::stateName(countdown(0).state()), firstState);
+        QCOMPARE(control::stateName(countdown(1).state()), secondState);
+        QCOMPARE(timers->size(), 2); // no command here opens a window
     }
 
     void start_bringsItsWindowForward_andTakesItsOptions()
@@ -144,13 +130,13 @@ private slots:
         const control::Outcome outcome =
             run({QStringLiteral("--repeat"), QStringLiteral("--title"), QStringLiteral("Eggs"), QStringLiteral("7m")});
         QCOMPARE(outcome.status, 0);
-        const CountdownController& c = *windows[0].controller;
+        const Countdown& c = countdown(0);
         QCOMPARE(c.secondsLeft(), 419);
         QCOMPARE(c.title(), QStringLiteral("Eggs"));
         QVERIFY(c.options().repeat);
-        QCOMPARE(windows[0].raised, 1);
+        QCOMPARE(raised.value(1), 1);
         QCOMPARE(run({}).status, 0); // a plain second start only brings the window forward
-        QCOMPARE(windows[0].raised, 2);
+        QCOMPARE(raised.value(1), 2);
         QCOMPARE(c.secondsLeft(), 419);
     }
 
@@ -176,10 +162,11 @@ private slots:
         const control::Outcome outcome = run(arguments);
         QCOMPARE(outcome.status, 0);
         QVERIFY(outcome.output.isEmpty());
-        QCOMPARE(windows.size(), size_t(2));
-        QCOMPARE(windows[1].name, name);
-        QCOMPARE(windows[1].controller->secondsLeft(), secondsLeft);
-        QCOMPARE(windows[0].controller->state(), CountdownState::Idle);
+        QCOMPARE(timers->size(), 2);
+        QCOMPARE(timer(1).number(), 2);
+        QCOMPARE(timer(1).name(), name);
+        QCOMPARE(countdown(1).secondsLeft(), secondsLeft);
+        QCOMPARE(countdown(0).state(), CountdownState::Idle);
     }
 
     void newTimer_withUnknownTask_opensNothing()
@@ -187,18 +174,43 @@ private slots:
         const control::Outcome outcome = run({QStringLiteral("--new"), QStringLiteral("--task"), QStringLiteral("x")});
         QCOMPARE(outcome.status, 2);
         QCOMPARE(outcome.error, QStringLiteral("No quick task named \"x\""));
-        QCOMPARE(windows.size(), size_t(1));
+        QCOMPARE(timers->size(), 1);
     }
 
     void status_saysWhenTheAlarmShows()
     {
-        QVERIFY(windows[0].controller->start(2));
-        for (int i = 0; i < 3; ++i) {
-            clock.advance(1000);
-            windows[0].controller->timerTimer(Sender::Timer);
-        }
-        QVERIFY(windows[0].controller->alarmShowing());
+        QVERIFY(countdown(0).start(2));
+        clock.advance(3000);
+        QVERIFY(countdown(0).alarmShowing());
         QCOMPARE(run({QStringLiteral("--status")}).output, QStringList{QStringLiteral("idle 0 alarm")});
+    }
+
+    // --list's TITLE is what the window's caption shows: the countdown's title while it runs, and
+    // after its alarm the name the window was opened with, or nothing for a numbered one.
+    void list_namesEachTimerAsItsWindowDoes_afterItsAlarmToo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("counting");
+        QTest::addColumn<QString>("afterAlarm");
+        QTest::addRow("opened as Two") << QStringLiteral("Two") << QStringLiteral("2 counting 1 Eggs")
+                                       << QStringLiteral("2 idle 0 Two");
+        QTest::addRow("numbered") << QString() << QStringLiteral("2 counting 1 Eggs") << QStringLiteral("2 idle 0");
+    }
+    void list_namesEachTimerAsItsWindowDoes_afterItsAlarmToo()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, counting);
+        QFETCH(QString, afterAlarm);
+        timers->open(name);
+        QVERIFY(countdown(1).start(2, QStringLiteral("Eggs")));
+        QCOMPARE(run({QStringLiteral("--list")}).output, (QStringList{QStringLiteral("1 idle 0"), counting}));
+        clock.advance(2000);
+        QVERIFY(countdown(1).alarmShowing());
+        const control::Outcome outcome = run({QStringLiteral("--list")});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.output, (QStringList{QStringLiteral("1 idle 0"), afterAlarm}));
+        QCOMPARE(run({QStringLiteral("--status"), QStringLiteral("--timer"), QStringLiteral("2")}).output,
+                 QStringList{QStringLiteral("idle 0 alarm")});
     }
 };
 

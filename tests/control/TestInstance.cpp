@@ -612,6 +612,10 @@ private slots:
 
         for (const char* n : {"2", "3"})
             QCOMPARE(run({QStringLiteral("--timer"), QLatin1String(n), QStringLiteral("--clear")}).exitCode, 0);
+        // Without a countdown a window is still called what it was opened with.
+        QTRY_COMPARE(list(), (QStringList{QStringLiteral("1 idle 0"), QStringLiteral("2 idle 0 Tea"),
+                                          QStringLiteral("3 idle 0 Boil Eggs")}));
+        QCOMPARE(tea.property("Title").toString(), QStringLiteral("Tea"));
     }
 
     // After the one above, whose windows it takes up.
@@ -638,7 +642,7 @@ private slots:
         const QStringList lines = list();
         QVERIFY2(lines.at(0).startsWith(QStringLiteral("1 counting 59")), qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(lines.at(1), QStringLiteral("2 paused 299 Tea"));
-        QCOMPARE(lines.at(2), QStringLiteral("3 idle 0"));
+        QCOMPARE(lines.at(2), QStringLiteral("3 idle 0 Boil Eggs"));
         QCOMPARE(QDBusInterface(kName, kPath + QStringLiteral("/Timer/3"), kInterface, bus.connection())
                      .property("State")
                      .toString(),

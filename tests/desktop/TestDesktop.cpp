@@ -7,7 +7,6 @@
 #include "fakes/DBusMock.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeClock.h"
-#include "sound/AlarmDialog.h"
 
 #include <QDialog>
 #include <QFile>
@@ -69,8 +68,9 @@ class TestDesktop : public QObject
     std::unique_ptr<Program> makeProgram(bool tray)
     {
         audio = FakeAudioLibrary();
-        clock = FakeClock();
+        clock.reset();
         Program::Options options;
+        options.paths = AppPaths::inFolder(dir.path());
         options.tray = tray;
         options.clock = &clock;
         auto program = std::make_unique<Program>(audio, options);
@@ -80,10 +80,24 @@ class TestDesktop : public QObject
     // A plain countdown, or the one that runs, expires now.
     void expire(Program& program)
     {
-        if (program.controller().state() == CountdownState::Idle)
-            QVERIFY(program.controller().start(1));
-        clock.advance(program.controller().msLeft());
-        program.controller().timerTimer(Sender::Timer);
+        if (program.countdown().state() == CountdownState::Idle)
+            QVERIFY(program.countdown().start(1));
+        clock.advance(program.countdown().msLeft());
+    }
+    // No countdown runs: the window shows the clock.
+    static bool idle(Program& program)
+    {
+        return program.countdown().state() == CountdownState::Idle &&
+               program.countdown().running() == CountdownKind::None;
+    }
+    // The saved quick tasks become tasks, as a confirmed options dialog makes them.
+    static void saveTasks(Program& program, const TQuickTaskList& tasks)
+    {
+        Settings& settings = program.settings();
+        QList<int> every;
+        for (int i = 0; i < tasks.size(); ++i)
+            every << i;
+        settings.SaveINI(tasks, every, settings.sounds(), settings.defaults());
     }
     QList<QVariantList> notifyCalls() const
     {
@@ -115,14 +129,16 @@ private slots:
         QVERIFY(g_bus);
         QVERIFY(g_bus->startTemplate(QStringLiteral("logind"), logind, "--system"));
         QVERIFY(g_bus->startTemplate(QStringLiteral("notification_daemon"), notifications, "--session"));
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
         for (const char* name : {"start.wav", "alarm.wav"}) {
-            QFile f(AppPath + QLatin1String(name));
+            QFile f(dir.filePath(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         Dialogs::setAnswererForTesting([](const Dialogs::Message&) {});
-        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
+    }
+    void init()
+    {
+        // Each case starts from the built-in settings.
+        QFile::remove(dir.filePath(QStringLiteral("brevimo.ini")));
     }
 
     void alarm_notifies_andActivatingRaisesTheWindow()
@@ -208,7 +224,8 @@ private slots:
         const qsizetype before = requests();
         form->findChild<QRadioButton*>("grpQuickTimerItem3")->click();
         QTRY_COMPARE(inhibitors(), (QList<QVariantList>{{"idle", "Brevimo", "Countdown running", "block"}}));
-        program->controller().timerTimer(Sender::Timer);
+        clock.advance(1000); // a tick
+        QCOMPARE(program->countdown().secondsLeft(), 298);
         // A request that the tick made has reached logind by now.
         settleBuses();
         QCOMPARE(requests() - before, 1); // one lock for the whole countdown
@@ -223,9 +240,9 @@ private slots:
         TMainForm* form = &program->window();
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         QTRY_COMPARE(inhibitors().size(), 1);
-        clock.advance(program->controller().msLeft()); // the next tick of the window's timer is the expiry
+        clock.advance(program->countdown().msLeft()); // its last tick: the expiry
         QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
-        QCOMPARE(program->controller().remaining, -1);
+        QVERIFY(idle(*program));
     }
 
     void tray_tooltipAndMenu()
@@ -252,15 +269,15 @@ private slots:
         QAction* pause = findAction(tray->menu(), QStringLiteral("Pause"));
         QVERIFY(pause && pause->isEnabled());
         pause->trigger();
-        QCOMPARE(program->controller().state(), CountdownState::Paused);
+        QCOMPARE(program->countdown().state(), CountdownState::Paused);
         emit tray->menu()->aboutToShow();
         findAction(tray->menu(), QStringLiteral("Resume"))->trigger();
-        QCOMPARE(program->controller().state(), CountdownState::Counting);
+        QCOMPARE(program->countdown().state(), CountdownState::Counting);
         findAction(tray->menu(), QStringLiteral("Clear Countdown"))->trigger();
         emit tray->menu()->aboutToShow();
         QVERIFY(!findAction(tray->menu(), QStringLiteral("Pause"))->isEnabled());
         QCOMPARE(tray->toolTip(), QStringLiteral("Brevimo"));
-        QCOMPARE(program->controller().remaining, -1);
+        QVERIFY(idle(*program));
     }
 
     void captions_inTheTrayTheAlarmAndTheNotification_readAsTyped_data()
@@ -290,16 +307,18 @@ private slots:
         QFETCH(QString, body);
         auto program = makeProgram(true);
         TTrayIcon* tray = program->trayIcon();
-        CountdownController& c = program->controller();
+        Countdown& c = program->countdown();
         if (task) {
-            program->QuickTaskList[0].Caption = caption;
-            program->QuickTaskList[0].Popup = true;
-            program->tasks().fillQuickTaskList();
+            TQuickTaskInfo named = program->settings().tasks().at(0); // Take a Nap, an hour
+            named.Caption = caption;
+            named.Popup = true;
+            saveTasks(*program, {named});
             emit tray->menu()->aboutToShow();
             QAction* item = findAction(tray->menu(), menuItem);
             QVERIFY(item);
             item->trigger();
-            QCOMPARE(c.TaskIndex, 0);
+            QCOMPARE(c.running(), CountdownKind::Task);
+            QCOMPARE(c.runningTask(), 0);
         } else {
             QVERIFY(c.start(60, caption));
         }
@@ -318,7 +337,6 @@ private slots:
             ran = true;
         });
         clock.advance(c.msLeft());
-        c.timerTimer(Sender::Timer);
         QVERIFY(ran);
     }
 
@@ -342,15 +360,17 @@ private slots:
     {
         auto program = makeProgram(true);
         TTrayIcon* tray = program->trayIcon();
-        CountdownController& c = program->controller();
+        Countdown& c = program->countdown();
         QCOMPARE(tray->shownFraction(), -1);
-        QVERIFY(c.startQuickTimer(9)); // 90 Min
-        for (int i = 0; i < 10; ++i)
-            c.timerTimer(Sender::Timer);
-        QVERIFY(c.startQuickTimer(0)); // a shorter one during it: 14 of 15 seconds left
+        QVERIFY(c.startPreset(9)); // 90 Min
+        clock.advance(10000);
+        QCOMPARE(c.secondsLeft(), 90 * 60 - 11);
+        QVERIFY(c.startPreset(0)); // a shorter one during it: 14 of 15 seconds left
         QCOMPARE(tray->shownFraction(), 14 * TTrayIcon::kFractionSteps / 15);
-        program->QuickTaskList[0].Time = 2147483647; // the longest a task can be
-        QVERIFY(c.startQuickTask(0));
+        TQuickTaskInfo longest = program->settings().tasks().at(0);
+        longest.Time = 2147483647; // the longest a task can be
+        saveTasks(*program, {longest});
+        QVERIFY(c.startTask(0));
         QCOMPARE(c.length(), 2147483647);
         QCOMPARE(tray->shownFraction(), TTrayIcon::kFractionSteps - 1);
     }
@@ -372,14 +392,14 @@ private slots:
         QCOMPARE(menu->findChildren<QMenu*>().size(), menus);
         QCOMPARE(menu->findChildren<QAction*>().size(), actions);
 
-        // Refilled from the window's task list at each opening.
-        program->QuickTaskList.removeLast();
-        program->tasks().fillQuickTaskList();
+        // Refilled from the saved task list at each opening.
+        QVERIFY(findAction(menu, QStringLiteral("Cooking Rice")));
+        saveTasks(*program, {program->settings().tasks().at(0)});
+        QCOMPARE(program->settings().tasks().at(0).Caption, QStringLiteral("Take a Nap"));
         open();
         QVERIFY(findAction(menu, QStringLiteral("Take a Nap")));
         QVERIFY(!findAction(menu, QStringLiteral("Cooking Rice")));
-        program->QuickTaskList.clear();
-        program->tasks().fillQuickTaskList();
+        saveTasks(*program, {});
         open();
         QAction* tasks = findAction(menu, QStringLiteral("Quick Task"));
         QVERIFY(tasks && !tasks->isEnabled());
@@ -393,7 +413,7 @@ private slots:
         form->findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         expire(*program);
         settleBuses();
-        QCOMPARE(program->controller().remaining, -1);
+        QVERIFY(idle(*program));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
+#include "settings/Settings.h"
 #include "settings/SoundResolution.h"
 
 #include <QDir>
@@ -53,16 +54,18 @@ private slots:
     void link_leadsToTheRealProgram_whichFindsItsFiles()
     {
         QVERIFY(QFileInfo(link()).isSymLink());
-        initAppPaths(link());
-        QCOMPARE(AppPath, lib());
-        QCOMPARE(AppName, QStringLiteral("brevimo"));
+        const AppPaths paths = AppPaths::forExecutable(link());
+        QCOMPARE(paths.AppPath, lib());
+        QCOMPARE(paths.AppName, QStringLiteral("brevimo"));
         qputenv("LANG", "de_DE.UTF-8");
         gnugettext::resetForTesting();
-        gnugettext::textdomain(AppName);
+        gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+        gnugettext::textdomain(paths.AppName);
         QCOMPARE(gnugettext::gettext("Options"), QStringLiteral("Optionen"));
-        QCOMPARE(ResolveAlarmSound(QString()), lib() + QStringLiteral("alarm.wav"));
-        QVERIFY(soundFileExists(ResolveStartSound(QString())));
-        QVERIFY(soundFileExists(ResolveBackSound(QString())));
+        const SoundResolution files = Settings(paths).resolution();
+        QCOMPARE(files.ResolveAlarmSound(QString()), lib() + QStringLiteral("alarm.wav"));
+        QVERIFY(soundFileExists(files.ResolveStartSound(QString())));
+        QVERIFY(soundFileExists(files.ResolveBackSound(QString())));
     }
 
     void startedThroughTheLink_runs_andEndsOnSigterm()

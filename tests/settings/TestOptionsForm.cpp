@@ -3,13 +3,16 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
+#include "countdown/Countdown.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "fakes/FakeClock.h"
 #include "fakes/FakeFileChooser.h"
 #include "fakes/Files.h"
 #include "fakes/Paths.h"
 #include "fakes/Tasks.h"
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
 #include "settings/options/OptionsForm.h"
 
 #include <QCheckBox>
@@ -25,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -33,20 +35,22 @@
 #include <memory>
 
 // The options dialog on the real main window, with the file dialog answered by a test double.
-// Each test opens it through the Options button and acts while it runs modally.
+// Each test opens it through the Options button, which returns at once, and acts while it shows.
 class TestOptionsForm : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir dir;
+    QString appPath; // the program's folder, as AppPath has it
     FakeAudioLibrary audio;
     FakeFileChooser files;
+    FakeClock clock;
     std::unique_ptr<Program> program;
     TMainForm* form = nullptr;
     std::unique_ptr<TOptionsForm> options;
     QList<Dialogs::Message> messages;
 
-    QString iniPath() const { return AppPath + QStringLiteral("brevimo.ini"); }
+    QString iniPath() const { return appPath + QStringLiteral("brevimo.ini"); }
     void writeIni(const QByteArray& content) { QVERIFY(writeFile(iniPath(), content)); }
     QByteArray readIni() const { return readFile(iniPath()); }
     template <typename T> T* opt(const char* name) const
@@ -63,8 +67,19 @@ class TestOptionsForm : public QObject
         QTest::mouseClick(mainList()->viewport(), Qt::LeftButton, {},
                           mainList()->visualItemRect(mainList()->item(row)).center());
     }
+    Settings& settings() const { return program->settings(); }
+    const TQuickTaskList& saved() const { return settings().tasks(); }
     // The tasks as the open dialog has them.
-    TQuickTaskList& edited() { return program->tasks().quickTasks(); }
+    const TQuickTaskList& edited() const { return options->draft(); }
+    // The settings file written by hand with these tasks, in this order, and read again.
+    void loadTasks(const TQuickTaskList& tasks)
+    {
+        QByteArray ini = "[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=-1\n[Tasks]\n";
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            ini += "Task_" + QByteArray::number(i) + '=' + settings::formatTask(tasks[i]).toUtf8() + '\n';
+        writeIni(ini);
+        settings().LoadINI();
+    }
     QStringList listTexts(QListWidget* list) const
     {
         QStringList texts;
@@ -75,18 +90,19 @@ class TestOptionsForm : public QObject
     // Opens the dialog with the Options button, runs body inside it, then leaves with OK or Cancel.
     void runDialog(const std::function<void()>& body, bool ok)
     {
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
-            QVERIFY(options->isVisible());
-            body();
-            ran = true;
-            if (ok)
-                QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
-            else
-                QTest::mouseClick(opt<QPushButton>("btnCancel"), Qt::LeftButton);
-        });
         form->btnOptionsClick();
-        QTRY_VERIFY(ran);
+        QVERIFY(options->isVisible());
+        const auto close = qScopeGuard([&] {
+            if (options->isVisible())
+                options->reject();
+        });
+        body();
+        if (QTest::currentTestFailed())
+            return;
+        if (ok)
+            QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+        else
+            QTest::mouseClick(opt<QPushButton>("btnCancel"), Qt::LeftButton);
         QVERIFY(!options->isVisible());
     }
 
@@ -100,24 +116,23 @@ private slots:
     {
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path() + QStringLiteral("/Sounds"));
-        AppPath = folderPath(dir.path());
-        AppName = QStringLiteral("brevimo");
+        appPath = folderPath(dir.path());
         for (const char* name : {"start.wav", "alarm.wav", "back.wav", "Sounds/bell.mp3"}) {
-            QFile f(AppPath + QLatin1String(name));
+            QFile f(appPath + QLatin1String(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        DefaultStartFile = QStringLiteral("start.wav");
-        DefaultAlarmFile = QStringLiteral("alarm.wav");
-        DefaultBackFile = QStringLiteral("back.wav");
-        SoundPlayBG = false;
+        clock.reset();
         writeIni("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=-1\n[Tasks]\n"
                  "Task_0=Zebra|300|z.mp3|-1|0|zz.ogg|0\nTask_1=apple|5415||0|-1||-1\nTask_2=Mango|86399||0|0||0\n");
         messages.clear();
         files = FakeFileChooser();
-        program = std::make_unique<Program>(audio);
+        Program::Options setup;
+        setup.paths = AppPaths::inFolder(dir.path());
+        setup.clock = &clock;
+        program = std::make_unique<Program>(audio, setup);
         form = &program->window();
-        options = std::make_unique<TOptionsForm>(program->tasks(), files, form);
-        program->tasks().setOptionsForm(options.get());
+        options = std::make_unique<TOptionsForm>(program->options(), settings(), files, form);
+        program->options().setOptionsForm(options.get());
         form->move(120, 150); // room all round for the dialog to be centred on it
         form->show();
     }
@@ -186,7 +201,9 @@ private slots:
     {
         QFETCH(int, seconds);
         QFETCH(QTime, shown);
-        program->QuickTaskList[0].Time = seconds;
+        TQuickTaskList tasks = saved();
+        tasks[0].Time = seconds;
+        loadTasks(tasks);
         runDialog(
             [&] {
                 QCOMPARE(opt<QTimeEdit>("dtpTaskTimer")->time(), shown);
@@ -251,7 +268,9 @@ private slots:
     void focusAlone_selectsNothing_aClickOrKeyDoes()
     {
         QFETCH(bool, byKey);
-        program->QuickTaskList.clear();
+        // Every task removed and confirmed.
+        settings().SaveINI({}, {}, settings().sounds(), settings().defaults());
+        QVERIFY(saved().isEmpty());
         runDialog(
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
@@ -299,7 +318,7 @@ private slots:
                 list->setCurrentRow(removed);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
                 QCOMPARE(list->count(), 2);
-                QCOMPARE(program->QuickTaskList.size(), 3); // until OK
+                QCOMPARE(saved().size(), 3); // until OK
                 QCOMPARE(list->currentRow(), selectedAfter);
                 QCOMPARE(opt<QLineEdit>("edTaskCaption")->text(), captionAfter);
                 // Edits still reach the task that the panel shows.
@@ -309,9 +328,9 @@ private slots:
             },
             true);
         QCOMPARE(listTexts(mainList()), savedAfter);
-        QCOMPARE(program->QuickTaskList.size(), 2);
+        QCOMPARE(saved().size(), 2);
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(program->QuickTaskList[i].Caption, savedAfter[i]);
+            QCOMPARE(saved()[i].Caption, savedAfter[i]);
         const QByteArray file = readIni();
         QVERIFY(file.contains("Task_0=" + savedAfter[0].toUtf8() + '|'));
         QVERIFY(file.contains("Task_1=" + savedAfter[1].toUtf8() + '|'));
@@ -320,7 +339,7 @@ private slots:
 
     void removeLastTask_emptiesAndDisablesPanel_removeWithoutSelectionDoesNothing()
     {
-        program->QuickTaskList.resize(1);
+        loadTasks({saved()[0]});
         runDialog(
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
@@ -349,14 +368,14 @@ private slots:
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
                 opt<QCheckBox>("chkSoundBack")->setChecked(false);
-                QVERIFY(!SoundPlayBG); // at once
+                QVERIFY(!settings().sounds().SoundPlayBG); // at once
                 opt<QLineEdit>("edSoundStart")->setText(QStringLiteral("Sounds/bell.mp3"));
             },
             false);
         QCOMPARE(listTexts(mainList()), (QStringList{"Zebra", "apple", "Mango"}));
-        QCOMPARE(program->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
-        QVERIFY(SoundPlayBG);
-        QCOMPARE(SoundStart, QStringLiteral("start.wav"));
+        QCOMPARE(saved()[0].Caption, QStringLiteral("Zebra"));
+        QVERIFY(settings().sounds().SoundPlayBG);
+        QCOMPARE(settings().sounds().SoundStart, QStringLiteral("start.wav"));
         QCOMPARE(mainList()->currentRow(), 2);
         QCOMPARE(readIni(), file);
     }
@@ -364,25 +383,22 @@ private slots:
     void escapeAndCloseBox_cancelToo()
     {
         for (int way = 0; way < 2; ++way) {
-            bool ran = false;
-            QTimer::singleShot(0, this, [&] {
-                opt<QLineEdit>("edTaskCaption")->setText(QStringLiteral("Renamed"));
-                if (way == 0)
-                    QTest::keyClick(options.get(), Qt::Key_Escape);
-                else
-                    options->close();
-                ran = true;
-            });
             form->btnOptionsClick();
-            QTRY_VERIFY(ran);
-            QCOMPARE(program->QuickTaskList[0].Caption, QStringLiteral("Zebra"));
+            QVERIFY(options->isVisible());
+            opt<QLineEdit>("edTaskCaption")->setText(QStringLiteral("Renamed"));
+            if (way == 0)
+                QTest::keyClick(options.get(), Qt::Key_Escape);
+            else
+                options->close();
+            QVERIFY(!options->isVisible());
+            QCOMPARE(saved()[0].Caption, QStringLiteral("Zebra"));
         }
     }
 
     void ok_writesSortedFile_mainListRefilled_runningTaskStillSelected()
     {
         chooseMainRow(1);
-        const QString running = program->QuickTaskList[1].Caption;
+        const QString running = saved()[1].Caption;
         runDialog(
             [&] {
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
@@ -391,12 +407,12 @@ private slots:
             true);
         QCOMPARE(listTexts(mainList()), (QStringList{"apple", "Mango", "New Task", "Zebra"}));
         QCOMPARE(mainList()->currentRow(), listTexts(mainList()).indexOf(running));
-        QCOMPARE(program->controller().runningTask(), mainList()->currentRow());
-        QCOMPARE(SoundAlarm, QStringLiteral("Sounds/bell.mp3"));
-        QCOMPARE(DefaultAlarmFile, QStringLiteral("Sounds/bell.mp3"));
-        QCOMPARE(SoundStart, QStringLiteral("start.wav"));
-        QCOMPARE(SoundBack, QStringLiteral("back.wav"));
-        QCOMPARE(DefaultBackFile, QStringLiteral("back.wav"));
+        QCOMPARE(program->countdown().runningTask(), mainList()->currentRow());
+        QCOMPARE(settings().sounds().SoundAlarm, QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(settings().defaults().DefaultAlarmFile, QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(settings().sounds().SoundStart, QStringLiteral("start.wav"));
+        QCOMPARE(settings().sounds().SoundBack, QStringLiteral("back.wav"));
+        QCOMPARE(settings().defaults().DefaultBackFile, QStringLiteral("back.wav"));
         QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=Sounds/bell.mp3\nBack=back.wav\nPlayBG=-1\n"
                                        "[Tasks]\nTask_0=apple|5415||0|-1||-1\nTask_1=Mango|86399||0|0||0\n"
                                        "Task_2=New Task|300||0|0||0\nTask_3=Zebra|300|z.mp3|-1|0|zz.ogg|0\n"));
@@ -406,21 +422,17 @@ private slots:
     {
         QFile::remove(iniPath());
         QVERIFY(QDir().mkpath(iniPath())); // a folder where the file should be
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
-            const auto close = qScopeGuard([&] { options->reject(); });
-            opt<QLineEdit>("edSoundAlarm")->setText(QStringLiteral("Sounds/bell.mp3"));
-            QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
-            QCOMPARE(messages.size(), 1);
-            QCOMPARE(messages[0].text, QStringLiteral("Unable to write to %1.").arg(iniPath()));
-            QVERIFY(options->isVisible()); // the edits are still there to keep or drop
-            // and nothing of them is in force: the default sound is the one that was saved last
-            QCOMPARE(SoundAlarm, QStringLiteral("alarm.wav"));
-            QCOMPARE(DefaultAlarmFile, QStringLiteral("alarm.wav"));
-            ran = true;
-        });
         form->btnOptionsClick();
-        QTRY_VERIFY(ran);
+        QVERIFY(options->isVisible());
+        const auto close = qScopeGuard([&] { options->reject(); });
+        opt<QLineEdit>("edSoundAlarm")->setText(QStringLiteral("Sounds/bell.mp3"));
+        QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("Unable to write to %1.").arg(iniPath()));
+        QVERIFY(options->isVisible()); // the edits are still there to keep or drop
+        // and nothing of them is in force: the default sound is the one that was saved last
+        QCOMPARE(settings().sounds().SoundAlarm, QStringLiteral("alarm.wav"));
+        QCOMPARE(settings().defaults().DefaultAlarmFile, QStringLiteral("alarm.wav"));
     }
 
     void ok_newDefaultSoundWithoutItsOwnFile_isRefusedByName_dialogStaysOpen_data()
@@ -446,13 +458,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, missing);
         const char* const edits[] = {"edSoundStart", "edSoundAlarm", "edSoundBack"};
-        QString* const settings[] = {&SoundStart, &SoundAlarm, &SoundBack};
-        QString* const defaults[] = {&DefaultStartFile, &DefaultAlarmFile, &DefaultBackFile};
-        const QString before = *settings[kind];
-        const QString defaultBefore = *defaults[kind];
+        auto setting = [&] {
+            const SoundSettings& sounds = settings().sounds();
+            const QString* const of[] = {&sounds.SoundStart, &sounds.SoundAlarm, &sounds.SoundBack};
+            return *of[kind];
+        };
+        auto defaultFile = [&] {
+            const DefaultSoundFiles& defaults = settings().defaults();
+            const QString* const of[] = {&defaults.DefaultStartFile, &defaults.DefaultAlarmFile,
+                                         &defaults.DefaultBackFile};
+            return *of[kind];
+        };
+        const QString before = setting();
+        const QString defaultBefore = defaultFile();
         const QByteArray file = readIni();
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
+        {
+            form->btnOptionsClick();
+            QVERIFY(options->isVisible());
             const auto close = qScopeGuard([&] {
                 if (options->isVisible())
                     options->reject();
@@ -462,25 +484,22 @@ private slots:
             QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
             QCOMPARE(messages.size(), 1);
             QCOMPARE(messages[0].text, QStringLiteral("The sound file \"%1\" does not exist.")
-                                           .arg(nativePath(missing.replace(QLatin1Char('@'), AppPath))));
+                                           .arg(nativePath(missing.replace(QLatin1Char('@'), appPath))));
             QCOMPARE(messages[0].icon, Dialogs::Icon::Error);
             QVERIFY(options->isVisible());
             QCOMPARE(options->focusWidget(), box); // there to be put right
             QCOMPARE(box->selectedText(), text);
-            QCOMPARE(*settings[kind], before);
-            QCOMPARE(*defaults[kind], defaultBefore);
+            QCOMPARE(setting(), before);
+            QCOMPARE(defaultFile(), defaultBefore);
             QCOMPARE(readIni(), file);
             // Put right, it is taken.
             box->setText(QStringLiteral("Sounds/bell.mp3"));
             QTest::mouseClick(opt<QPushButton>("btnOk"), Qt::LeftButton);
             QVERIFY(!options->isVisible());
-            ran = true;
-        });
-        form->btnOptionsClick();
-        QTRY_VERIFY(ran);
+        }
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(*settings[kind], QStringLiteral("Sounds/bell.mp3"));
-        QCOMPARE(*defaults[kind], QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(setting(), QStringLiteral("Sounds/bell.mp3"));
+        QCOMPARE(defaultFile(), QStringLiteral("Sounds/bell.mp3"));
     }
 
     void ok_defaultSoundTakenOnlyWithItsOwnFile_fallbackNeverBroken_data()
@@ -508,7 +527,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QString, fallback);
         writeIni("[Sound]\n" + alarmLine + "\n");
-        program->tasks().LoadINI();
+        settings().LoadINI();
         runDialog(
             [&] {
                 if (text != QLatin1String("="))
@@ -516,9 +535,9 @@ private slots:
             },
             true);
         QVERIFY(messages.isEmpty());
-        QCOMPARE(SoundAlarm, setting);
-        QCOMPARE(DefaultAlarmFile, fallback);
-        QCOMPARE(ResolveAlarmSound(QString()), nativePath(AppPath + fallback));
+        QCOMPARE(settings().sounds().SoundAlarm, setting);
+        QCOMPARE(settings().defaults().DefaultAlarmFile, fallback);
+        QCOMPARE(settings().resolution().ResolveAlarmSound(QString()), nativePath(appPath + fallback));
     }
 
     void ok_taskSoundNeedsNoFile_itFallsBackWhenPlayed()
@@ -526,11 +545,12 @@ private slots:
         runDialog([&] { opt<QLineEdit>("edTaskSound")->setText(QStringLiteral("alarn.wav")); }, true);
         QVERIFY(messages.isEmpty());
         const int zebra =
-            int(std::find_if(program->QuickTaskList.begin(), program->QuickTaskList.end(),
+            int(std::find_if(saved().begin(), saved().end(),
                              [](const TQuickTaskInfo& t) { return t.Caption == QLatin1String("Zebra"); }) -
-                program->QuickTaskList.begin());
-        QCOMPARE(program->QuickTaskList.at(zebra).Sound, QStringLiteral("alarn.wav"));
-        QCOMPARE(ResolveAlarmSound(program->QuickTaskList.at(zebra).Sound), AppPath + QStringLiteral("alarm.wav"));
+                saved().begin());
+        QCOMPARE(saved().at(zebra).Sound, QStringLiteral("alarn.wav"));
+        QCOMPARE(settings().resolution().ResolveAlarmSound(saved().at(zebra).Sound),
+                 appPath + QStringLiteral("alarm.wav"));
     }
 
     void ok_failedWrite_listAndTasksStillAgree()
@@ -596,9 +616,9 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, chosen);
         QFETCH(QString, stored);
-        auto app = [](QString s) { return s.replace(QLatin1Char('@'), AppPath); };
+        auto app = [this](QString s) { return s.replace(QLatin1Char('@'), appPath); };
         if (chosen == QLatin1String("(upper)")) {
-            chosen = stored = AppPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
+            chosen = stored = appPath.toUpper() + QStringLiteral("SOUNDS/bell.mp3");
 #ifdef Q_OS_WIN
             stored = QStringLiteral("SOUNDS/bell.mp3"); // the same folder: Windows ignores letter case
 #endif
@@ -623,18 +643,19 @@ private slots:
     void countdownRunsBehindTheDialog_andFollowsItsTask()
     {
         chooseMainRow(0); // Zebra, 300 s
-        QCOMPARE(program->controller().TaskIndex, 0);
+        QCOMPARE(program->countdown().runningTask(), 0);
         const QString before = form->findChild<QLabel*>(QStringLiteral("pnlView"))->text();
         runDialog(
             [&] {
-                QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QLabel*>(QStringLiteral("pnlView"))->text() != before, 5000);
+                clock.advance(1000);
+                QVERIFY(form->findChild<QLabel*>(QStringLiteral("pnlView"))->text() != before);
                 opt<QListWidget>("lstQuickTask")->setCurrentRow(1);
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
             },
             true);
         // Sorted: apple, Mango, New Task, Zebra
-        QCOMPARE(program->controller().TaskIndex, 3);
-        QVERIFY(program->controller().TaskMode);
+        QCOMPARE(program->countdown().runningTask(), 3);
+        QCOMPARE(program->countdown().running(), CountdownKind::Task);
     }
 
     void removal_reachesTheCountdownOnlyOnOk_data()
@@ -658,9 +679,9 @@ private slots:
         QFETCH(QString, runningAfter);
         QFETCH(int, indexAfter);
         chooseMainRow(started);
-        const QString caption = program->QuickTaskList.at(started).Caption;
-        const CountdownController& countdown = program->controller();
-        QVERIFY(countdown.TaskMode);
+        const QString caption = saved().at(started).Caption;
+        const Countdown& countdown = program->countdown();
+        QCOMPARE(countdown.running(), CountdownKind::Task);
         runDialog(
             [&] {
                 auto* list = opt<QListWidget>("lstQuickTask");
@@ -670,19 +691,19 @@ private slots:
                     QTest::mouseClick(opt<QToolButton>("btnQuickTaskRemove"), Qt::LeftButton);
                 }
                 // Still counting, with its own task's data.
-                QVERIFY(countdown.TaskMode);
-                QVERIFY(countdown.remaining > 0);
-                QCOMPARE(program->QuickTaskList.at(countdown.TaskIndex).Caption, caption);
+                QCOMPARE(countdown.running(), CountdownKind::Task);
+                QVERIFY(countdown.secondsLeft() > 0);
+                QCOMPARE(saved().at(countdown.runningTask()).Caption, caption);
             },
             ok);
-        QCOMPARE(countdown.TaskIndex, indexAfter);
+        QCOMPARE(countdown.runningTask(), indexAfter);
         if (runningAfter.isEmpty()) {
-            QVERIFY(!countdown.TaskMode);
-            QCOMPARE(countdown.remaining, -1);
+            QCOMPARE(countdown.running(), CountdownKind::None);
+            QCOMPARE(countdown.state(), CountdownState::Idle);
         } else {
-            QVERIFY(countdown.TaskMode);
-            QVERIFY(countdown.remaining > 0);
-            QCOMPARE(program->QuickTaskList.at(countdown.TaskIndex).Caption, runningAfter);
+            QCOMPARE(countdown.running(), CountdownKind::Task);
+            QVERIFY(countdown.secondsLeft() > 0);
+            QCOMPARE(saved().at(countdown.runningTask()).Caption, runningAfter);
         }
     }
 };

@@ -4,15 +4,19 @@
 #include "fakes/ReadOnly.h"
 #include "fakes/Tasks.h"
 #include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
 #include "settings/TaskComparer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <numeric>
 
 Q_DECLARE_METATYPE(TQuickTaskList)
 
@@ -29,6 +33,13 @@ QString describe(const TQuickTaskList& tasks)
 
 const QString kBuiltIn = QStringLiteral("Take a Nap|3600||0|0||0\nCooking Rice|1080||-1|-1||0");
 
+QList<int> everyIndex(const TQuickTaskList& tasks)
+{
+    QList<int> all(tasks.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
+
 } // namespace
 
 // The settings file: small .ini fixtures as users write them, and the files the program writes.
@@ -37,15 +48,24 @@ class TestSettingsFile : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-    TQuickTaskList tasks;
+    std::unique_ptr<Settings> settings;
+    // The captions of the saved tasks, as a window's list box takes them when the list changes.
     QStringList listBox;
 
+    const AppPaths& paths() const { return settings->paths(); }
+    const TQuickTaskList& tasks() const { return settings->tasks(); }
     QString iniPath() const { return dir.path() + QStringLiteral("/brevimo.ini"); }
     void writeIni(const QByteArray& content) { QVERIFY(writeFile(iniPath(), content)); }
     QByteArray readIni() const { return readFile(iniPath()); }
     void loadSettings()
     {
-        settings::LoadINI(tasks, [this](const QStringList& captions) { listBox = captions; });
+        listBox.clear();
+        settings->LoadINI();
+    }
+    // The options dialog's OK with draft, keeping every task of it, and the sounds as they stand.
+    void saveSettings(const TQuickTaskList& draft)
+    {
+        settings->SaveINI(draft, everyIndex(draft), settings->sounds(), settings->defaults());
     }
 
 private slots:
@@ -57,26 +77,25 @@ private slots:
     }
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
         QFile::remove(iniPath());
-        SoundStart = SoundAlarm = SoundBack = QString();
-        SoundPlayBG = false;
-        DefaultStartFile = QStringLiteral("start.wav");
-        DefaultAlarmFile = QStringLiteral("alarm.wav");
-        DefaultBackFile = QStringLiteral("back.wav");
-        tasks.clear();
+        settings = std::make_unique<Settings>(AppPaths::inFolder(dir.path()));
         listBox.clear();
+        connect(settings.get(), &Settings::tasksChanged, this, [this] {
+            listBox.clear();
+            for (const TQuickTaskInfo& task : settings->tasks())
+                listBox << task.Caption;
+        });
     }
+    void cleanup() { settings.reset(); }
 
     void firstRun_defaultsAndBuiltInTasks_noFileWritten()
     {
         loadSettings();
-        QCOMPARE(SoundStart, QStringLiteral("start.wav"));
-        QCOMPARE(SoundAlarm, QStringLiteral("alarm.wav"));
-        QCOMPARE(SoundBack, QStringLiteral("back.wav"));
-        QVERIFY(!SoundPlayBG);
-        QCOMPARE(describe(tasks), kBuiltIn);
+        QCOMPARE(settings->sounds().SoundStart, QStringLiteral("start.wav"));
+        QCOMPARE(settings->sounds().SoundAlarm, QStringLiteral("alarm.wav"));
+        QCOMPARE(settings->sounds().SoundBack, QStringLiteral("back.wav"));
+        QVERIFY(!settings->sounds().SoundPlayBG);
+        QCOMPARE(describe(tasks()), kBuiltIn);
         QCOMPARE(listBox, (QStringList{"Take a Nap", "Cooking Rice"}));
         QVERIFY(!QFile::exists(iniPath()));
     }
@@ -136,34 +155,40 @@ private slots:
         QFETCH(QString, expected);
         writeIni(ini);
         loadSettings();
-        QCOMPARE(SoundStart, start);
-        QCOMPARE(SoundPlayBG, playBG);
-        QCOMPARE(describe(tasks), expected);
-        QCOMPARE(listBox.size(), tasks.size());
-        for (qsizetype i = 0; i < tasks.size(); ++i)
-            QCOMPARE(listBox[i], tasks[i].Caption);
+        QCOMPARE(settings->sounds().SoundStart, start);
+        QCOMPARE(settings->sounds().SoundPlayBG, playBG);
+        QCOMPARE(describe(tasks()), expected);
+        QCOMPARE(listBox.size(), tasks().size());
+        for (qsizetype i = 0; i < tasks().size(); ++i)
+            QCOMPARE(listBox[i], tasks()[i].Caption);
         QCOMPARE(readIni(), ini); // reading never writes
     }
 
+    // The reader on a list of its own, edited between two reads: the saved list of Settings changes only
+    // by a load or a save.
     void reload_shortLineKeepsOmittedFields_andListIsCutBack()
     {
+        const DefaultSoundFiles defaults;
+        SoundSettings sounds;
+        TQuickTaskList tasks;
         writeIni("[Tasks]\nTask_0=Tea|180|gong.mp3|-1|-1|rain.ogg|-1\nTask_1=Nap|60\nTask_2=Run|30\n");
-        loadSettings();
+        settings::readSettings(iniPath(), defaults, sounds, &tasks);
         tasks[0].Loop = false;
         tasks.append(quickTask(QStringLiteral("New Task"), 300));
         writeIni("[Tasks]\nTask_0=Tea|200\nTask_1=Nap\n");
-        loadSettings();
+        settings::readSettings(iniPath(), defaults, sounds, &tasks);
         QCOMPARE(describe(tasks), QStringLiteral("Tea|200|gong.mp3|0|-1|rain.ogg|-1\nNap|60||0|0||0"));
     }
 
     void firstSave_writesTheExampleFile_byteForByte()
     {
         loadSettings();
-        settings::SaveINI(tasks);
+        saveSettings(tasks());
         QCOMPARE(readIni(),
                  QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
                             "[Tasks]\nTask_0=Cooking Rice|1080||-1|-1||0\nTask_1=Take a Nap|3600||0|0||0\n"));
-        QCOMPARE(tasks[0].Caption, QStringLiteral("Cooking Rice")); // sorted in memory too
+        QCOMPARE(tasks()[0].Caption, QStringLiteral("Cooking Rice")); // sorted in memory too
+        QCOMPARE(listBox, (QStringList{"Cooking Rice", "Take a Nap"}));
     }
 
     void save_keepsWhatItDoesNotKnow_andReplacesTasks()
@@ -171,10 +196,11 @@ private slots:
         writeIni("; my timer\n[Window]\nLeft=10\n\n[tasks]\nFoo=Old|1\nTask_7=Older|2\n\n[SOUND]\nstart=mine.wav\n"
                  "Extra=1\n\n[Other]\nKey=Value\n");
         loadSettings();
-        QCOMPARE(tasks.size(), 2);
-        tasks.removeLast();
-        SoundPlayBG = true;
-        settings::SaveINI(tasks);
+        QCOMPARE(tasks().size(), 2);
+        TQuickTaskList draft = tasks();
+        draft.removeLast();
+        settings->setPlayBackground(true);
+        saveSettings(draft);
         QCOMPARE(readIni(), QByteArray("; my timer\n[Window]\nLeft=10\n\n[SOUND]\nstart=start.wav\nExtra=1\n"
                                        "Alarm=alarm.wav\nBack=back.wav\nPlayBG=-1\n\n[Other]\nKey=Value\n"
                                        "[Tasks]\nTask_0=Old|1||0|0||0\n"));
@@ -182,11 +208,13 @@ private slots:
 
     void saveKept_writesOnlyThose_andTellsWhereEachWent()
     {
-        tasks = {quickTask(QStringLiteral("cherry"), 1), quickTask(QStringLiteral("Banana"), 2),
-                 quickTask(QStringLiteral("apple"), 3), quickTask(QStringLiteral("banana"), 4)};
-        const QList<int> moved = settings::SaveINI(tasks, {0, 1, 3});
-        QCOMPARE(moved, (QList<int>{2, 0, -1, 1}));
-        QCOMPARE(describe(tasks), QStringLiteral("Banana|2||0|0||0\nbanana|4||0|0||0\ncherry|1||0|0||0"));
+        writeIni("[Tasks]\nTask_0=cherry|1\nTask_1=Banana|2\nTask_2=apple|3\nTask_3=banana|4\n");
+        loadSettings();
+        QSignalSpy changed(settings.get(), &Settings::tasksChanged);
+        settings->SaveINI(tasks(), {0, 1, 3}, settings->sounds(), settings->defaults());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QList<int>>(), (QList<int>{2, 0, -1, 1}));
+        QCOMPARE(describe(tasks()), QStringLiteral("Banana|2||0|0||0\nbanana|4||0|0||0\ncherry|1||0|0||0"));
         QVERIFY(
             readIni().endsWith("[Tasks]\nTask_0=Banana|2||0|0||0\nTask_1=banana|4||0|0||0\nTask_2=cherry|1||0|0||0\n"));
     }
@@ -197,9 +225,10 @@ private slots:
                  "[Other]\nKey=Value\n");
         loadSettings();
         QCOMPARE(listBox, (QStringList{"A", "B", "C", "D"}));
-        tasks.removeAt(3);
-        tasks.removeAt(1);
-        settings::SaveINI(tasks);
+        TQuickTaskList draft = tasks();
+        draft.removeAt(3);
+        draft.removeAt(1);
+        saveSettings(draft);
         QCOMPARE(readIni(), QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
                                        "[Other]\nKey=Value\n[Tasks]\nTask_0=A|1||0|0||0\nTask_1=C|3||0|0||0\n"));
         loadSettings();
@@ -208,26 +237,27 @@ private slots:
 
     void saveThenLoad_givesTheSameTasks_evenForTextsTheFormatCannotCarry()
     {
-        tasks = {{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true, false,
-                  true},
-                 {QStringLiteral("Banana"), 86400, QString(), QString(), false, true, false},
-                 {QStringLiteral("apple"), 0, QString(), QString(), false, false, false},
-                 {QStringLiteral("pipe|and\nbreak"), 5, QStringLiteral("x|y"), QString(), false, false, false}};
-        settings::SaveINI(tasks);
-        QCOMPARE(tasks[0].Caption, QStringLiteral("apple"));
-        QCOMPARE(tasks[1].Caption, QStringLiteral("Banana"));
-        QCOMPARE(tasks[2].Caption, QStringLiteral("cherry"));
+        saveSettings({{QStringLiteral("cherry"), -30, QStringLiteral("a b.mp3 "), QStringLiteral("/x/y=z.ogg"), true,
+                       false, true},
+                      {QStringLiteral("Banana"), 86400, QString(), QString(), false, true, false},
+                      {QStringLiteral("apple"), 0, QString(), QString(), false, false, false},
+                      {QStringLiteral("pipe|and\nbreak"), 5, QStringLiteral("x|y"), QString(), false, false, false}});
+        QCOMPARE(tasks()[0].Caption, QStringLiteral("apple"));
+        QCOMPARE(tasks()[1].Caption, QStringLiteral("Banana"));
+        QCOMPARE(tasks()[2].Caption, QStringLiteral("cherry"));
         QVERIFY(!readIni().contains("break\n"));
-        const TQuickTaskList saved = tasks;
-        tasks.clear();
-        loadSettings();
-        QCOMPARE(tasks.size(), saved.size());
+        const TQuickTaskList saved = tasks();
+        // The next start of the program reads them.
+        Settings next(paths());
+        next.LoadINI();
+        const TQuickTaskList& loaded = next.tasks();
+        QCOMPARE(loaded.size(), saved.size());
         for (qsizetype i = 0; i < 3; ++i)
-            QCOMPARE(tasks[i], saved[i]);
+            QCOMPARE(loaded[i], saved[i]);
         // The one that the format cannot carry comes back whole, with stand-ins, not shifted fields.
-        QCOMPARE(tasks[3].Caption, QStringLiteral("pipe\u00A6and break"));
-        QCOMPARE(tasks[3].Time, 5);
-        QCOMPARE(tasks[3].Sound, QStringLiteral("x\u00A6y"));
+        QCOMPARE(loaded[3].Caption, QStringLiteral("pipe\u00A6and break"));
+        QCOMPARE(loaded[3].Time, 5);
+        QCOMPARE(loaded[3].Sound, QStringLiteral("x\u00A6y"));
     }
 
     // Where an installed copy keeps the user's files: the platform's folder for them.
@@ -276,14 +306,14 @@ private slots:
     {
         const QString config = dir.path() + QStringLiteral("/config");
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
-        QCOMPARE(settings::settingsFileName(), iniPath()); // a portable copy
+        QCOMPARE(settings::settingsFileName(paths()), iniPath()); // a portable copy
         QVERIFY(QDir().mkpath(config));
         QFile::setPermissions(config, QFileDevice::Permissions(0x7777));
         {
             const ReadOnly appFolder(dir.path());
-            QCOMPARE(settings::settingsFileName(), config + QStringLiteral("/brevimo/brevimo.ini"));
+            QCOMPARE(settings::settingsFileName(paths()), config + QStringLiteral("/brevimo/brevimo.ini"));
             loadSettings();
-            settings::SaveINI(tasks); // creates the folder
+            saveSettings(tasks()); // creates the folder
         }
         QVERIFY(QFile::exists(config + QStringLiteral("/brevimo/brevimo.ini")));
         QVERIFY(!QFile::exists(iniPath()));
@@ -301,11 +331,12 @@ private slots:
         {
             const ReadOnly appFolder(dir.path());
             loadSettings();
-            QCOMPARE(SoundStart, QStringLiteral("mine.wav"));
-            QCOMPARE(describe(tasks), QStringLiteral("Mine|60||0|0||0"));
+            QCOMPARE(settings->sounds().SoundStart, QStringLiteral("mine.wav"));
+            QCOMPARE(describe(tasks()), QStringLiteral("Mine|60||0|0||0"));
             // A save goes where the load read, or the next load would not see it.
-            tasks.append(quickTask(QStringLiteral("Added"), 5));
-            settings::SaveINI(tasks);
+            TQuickTaskList draft = tasks();
+            draft.append(quickTask(QStringLiteral("Added"), 5));
+            saveSettings(draft);
         }
         QVERIFY(readIni().contains("Task_0=Added|5||0|0||0\nTask_1=Mine|60||0|0||0"));
         QCOMPARE(readFile(config + QStringLiteral("/brevimo/brevimo.ini")), QByteArray("[Tasks]\nTask_0=Theirs|1\n"));
@@ -326,22 +357,25 @@ private slots:
             f.write(old);
         }
         QString message;
+        QSignalSpy changed(settings.get(), &Settings::tasksChanged);
         {
             const ReadOnly appFolder(dir.path());
             const ReadOnly settingsFolder(config + QStringLiteral("/brevimo"));
             loadSettings();
-            QCOMPARE(tasks.size(), 2);
+            QCOMPARE(tasks().size(), 2);
+            changed.clear();
             try {
-                settings::SaveINI(tasks);
+                saveSettings(tasks());
             } catch (const AppError& error) {
                 message = QString::fromUtf8(error.what());
             }
         }
         QCOMPARE(message, QStringLiteral("Unable to write to ") + file);
+        QCOMPARE(changed.size(), 0);
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
-        QCOMPARE(tasks[0].Caption, QStringLiteral("Zebra")); // not sorted: the window still shows this order
+        QCOMPARE(tasks()[0].Caption, QStringLiteral("Zebra")); // not sorted: the window still shows this order
         QCOMPARE(QDir(config + QStringLiteral("/brevimo")).entryList(QDir::Files), QStringList{"brevimo.ini"});
         QDir(config).removeRecursively();
     }
@@ -356,7 +390,7 @@ private slots:
         writeIni("[Sound]\n");
         QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         loadSettings();
-        settings::SaveINI(tasks);
+        saveSettings(tasks());
         const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                           QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile::permissions(iniPath()) & mask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -1,6 +1,7 @@
 #include "common/AppPaths.h"
 #include "fakes/AsNobody.h"
 #include "fakes/Paths.h"
+#include "settings/Settings.h"
 #include "settings/SoundResolution.h"
 
 #include <QDir>
@@ -18,6 +19,9 @@ class TestSoundResolution : public QObject
     QTemporaryDir tmp;
     QString app;   // AppPath, in the platform's separators and with a trailing one
     QString other; // a folder elsewhere, in the same form
+    DefaultSoundFiles defaults;
+
+    SoundResolution files() const { return SoundResolution(app, defaults); }
 
     static void touch(const QString& path)
     {
@@ -46,8 +50,7 @@ private slots:
     }
     void init()
     {
-        AppPath = app;
-        DefaultAlarmFile = QStringLiteral("alarm.wav");
+        defaults = DefaultSoundFiles();
         QVERIFY(QDir::setCurrent(other)); // the current folder must never matter
     }
 
@@ -108,11 +111,11 @@ private slots:
             return s;
         };
         name = expand(name);
-        QCOMPARE(ResolveAlarmSound(name), found ? nativePath(expand(expected)) : expand(expected));
+        QCOMPARE(files().ResolveAlarmSound(name), found ? nativePath(expand(expected)) : expand(expected));
         // The three differ only in their default.
-        DefaultStartFile = DefaultBackFile = DefaultAlarmFile;
-        QCOMPARE(ResolveStartSound(name), ResolveAlarmSound(name));
-        QCOMPARE(ResolveBackSound(name), ResolveAlarmSound(name));
+        defaults.DefaultStartFile = defaults.DefaultBackFile = defaults.DefaultAlarmFile;
+        QCOMPARE(files().ResolveStartSound(name), files().ResolveAlarmSound(name));
+        QCOMPARE(files().ResolveBackSound(name), files().ResolveAlarmSound(name));
     }
 
     void chosenFile_belowTheProgramIsStoredRelative_letterCaseAsTheFileSystem_data()
@@ -150,23 +153,31 @@ private slots:
             s.replace(QLatin1Char('~'), other);
             return nativePath(s);
         };
-        QCOMPARE(soundNameForChosenFile(expand(chosen)), expand(stored));
+        QCOMPARE(files().soundNameForChosenFile(expand(chosen)), expand(stored));
     }
 
+    // The settings' resolution of a sound that is due follows the default that the options dialog
+    // last saved.
     void changedDefault_isReadAtTheCall()
     {
-        DefaultAlarmFile = QStringLiteral("bell.mp3");
-        QCOMPARE(ResolveAlarmSound(QString()), app + QStringLiteral("bell.mp3"));
-        DefaultAlarmFile = QStringLiteral("gong.mp3");
-        QCOMPARE(ResolveAlarmSound(QString()), app + QStringLiteral("gong.mp3"));
+        Settings settings(AppPaths::inFolder(app));
+        settings.LoadINI();
+        DefaultSoundFiles changed = settings.defaults();
+        changed.DefaultAlarmFile = QStringLiteral("bell.mp3");
+        settings.SaveINI({}, {}, settings.sounds(), changed);
+        QCOMPARE(settings.resolution().ResolveAlarmSound(QString()), app + QStringLiteral("bell.mp3"));
+        changed.DefaultAlarmFile = QStringLiteral("gong.mp3");
+        settings.SaveINI({}, {}, settings.sounds(), changed);
+        QCOMPARE(settings.resolution().ResolveAlarmSound(QString()), app + QStringLiteral("gong.mp3"));
+        QVERIFY(QFile::remove(app + QStringLiteral("brevimo.ini")));
     }
 
     void defaultWithAFolderOfItsOwn_standsForItself()
     {
-        DefaultAlarmFile = other + QStringLiteral("bell.mp3");
-        QCOMPARE(ResolveAlarmSound(QString()), other + QStringLiteral("bell.mp3"));
-        QCOMPARE(ResolveAlarmSound(QStringLiteral("none.mp3")), other + QStringLiteral("bell.mp3"));
-        QCOMPARE(ResolveAlarmSound(QStringLiteral("bell.mp3")), app + QStringLiteral("bell.mp3"));
+        defaults.DefaultAlarmFile = other + QStringLiteral("bell.mp3");
+        QCOMPARE(files().ResolveAlarmSound(QString()), other + QStringLiteral("bell.mp3"));
+        QCOMPARE(files().ResolveAlarmSound(QStringLiteral("none.mp3")), other + QStringLiteral("bell.mp3"));
+        QCOMPARE(files().ResolveAlarmSound(QStringLiteral("bell.mp3")), app + QStringLiteral("bell.mp3"));
     }
 
     // POSIX's: a link's target that its owner may not read. Under Wine the tests run as root, whom no
@@ -181,9 +192,11 @@ private slots:
         QVERIFY(QFile::setPermissions(tmp.path(),
                                       QFile::permissions(tmp.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
         const AsNobody nobody;
-        QCOMPARE(ResolveAlarmSound(other + QStringLiteral("link-to-secret")), other + QStringLiteral("alarm.wav"));
+        QCOMPARE(files().ResolveAlarmSound(other + QStringLiteral("link-to-secret")),
+                 other + QStringLiteral("alarm.wav"));
         // A readable one, to show that it is the permission that decides.
-        QCOMPARE(ResolveAlarmSound(other + QStringLiteral("link-to-bell")), other + QStringLiteral("link-to-bell"));
+        QCOMPARE(files().ResolveAlarmSound(other + QStringLiteral("link-to-bell")),
+                 other + QStringLiteral("link-to-bell"));
     }
 #endif // Q_OS_WIN
 };

@@ -3,9 +3,10 @@
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "common/AppPaths.h"
+#include "countdown/Countdown.h"
 #include "fakes/FakeClock.h"
+#include "fakes/Files.h"
 #include "fakes/PulseServer.h"
-#include "settings/SoundSettings.h"
 #include "sound/SdlAudio.h"
 
 #include <QDialog>
@@ -26,27 +27,30 @@ class TestAlarmOutput : public QObject
 
     PulseServer server;
     QTemporaryDir dir;
+    QString appPath; // the program's folder, as AppPath has it
 
     // Expires a plain countdown in a new window with this alarm sound (none: the settings' own); the
     // number of alarm dialogs it showed.
     int expire(const QString& alarmSound, const std::function<void()>& whileOpen)
     {
+        QFile::remove(appPath + QStringLiteral("brevimo.ini"));
+        if (!alarmSound.isNull() &&
+            !writeFile(appPath + QStringLiteral("brevimo.ini"), "[Sound]\nAlarm=" + alarmSound.toUtf8() + '\n'))
+            qFatal("no settings file");
         auto audio = std::make_unique<SdlAudio>();
         FakeClock clock;
-        Program::Options settings;
-        settings.clock = &clock;
-        Program program(*audio, settings);
-        if (!alarmSound.isNull())
-            SoundAlarm = alarmSound;
+        Program::Options options;
+        options.paths = AppPaths::inFolder(dir.path());
+        options.clock = &clock;
+        Program program(*audio, options);
         int dialogs = 0;
         program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
             ++dialogs;
             whileOpen();
         });
-        if (!program.controller().start(1))
+        if (!program.countdown().start(1))
             qFatal("no countdown");
         clock.advance(1000);
-        program.controller().timerTimer(Sender::Timer);
         return dialogs;
     }
 
@@ -54,15 +58,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.start(QStringLiteral("speakers")));
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
+        appPath = AppPaths::inFolder(dir.path()).AppPath;
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
     }
     void init()
     {
-        QFile::remove(AppPath + QStringLiteral("alarm.wav"));
+        QFile::remove(appPath + QStringLiteral("alarm.wav"));
         QVERIFY(QFile::copy(qEnvironmentVariable("BREVIMO_BIN_DIR") + QStringLiteral("/alarm.wav"),
-                            AppPath + QStringLiteral("alarm.wav")));
+                            appPath + QStringLiteral("alarm.wav")));
     }
 
     void alarm_isHeard()
@@ -91,7 +94,7 @@ private slots:
     void alarm_withoutASoundFile_stillShowsTheDialog()
     {
         QFETCH(QString, sound);
-        QFile::remove(AppPath + QStringLiteral("alarm.wav"));
+        QFile::remove(appPath + QStringLiteral("alarm.wav"));
         MonitorRecorder speakers;
         QVERIFY(speakers.start(server, QStringLiteral("speakers")));
         QElapsedTimer t;

@@ -1,22 +1,16 @@
-#include "common/AppPaths.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "fakes/FakeSoundHost.h"
 #include "fakes/Files.h"
 #include "fakes/Unreadable.h"
-#include "sound/AlarmDialog.h"
 #include "sound/SoundPlayer.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
-// The sound player over a fake audio library that records every call, and the alarm dialog.
+// The sound player over a fake audio library that records every call.
 class TestSoundPlayer : public QObject
 {
     Q_OBJECT
@@ -25,9 +19,8 @@ class TestSoundPlayer : public QObject
     QString sound;
     FakeAudioLibrary audio;
     FakeSoundHost host;
-    TChannels channels;
 
-    SoundPlayer makePlayer() { return SoundPlayer(audio, host, channels); }
+    SoundPlayer makePlayer() { return SoundPlayer(audio, host); }
 
 private slots:
     void initTestCase()
@@ -40,7 +33,6 @@ private slots:
     {
         audio = FakeAudioLibrary();
         host = FakeSoundHost();
-        channels = TChannels();
     }
 
     void initAudio_failures_data()
@@ -76,35 +68,35 @@ private slots:
         QCOMPARE(host.audioErrors, QStringList{"Oops (Error code: -1)"});
     }
 
+    // An alarm is acknowledged at once, as its dialog is when the user answers it straight away.
     void playSoundFile_flags_data()
     {
         QTest::addColumn<bool>("loop");
-        QTest::addColumn<bool>("popup");
+        QTest::addColumn<bool>("alarm");
         QTest::addColumn<QStringList>("calls");
-        QTest::addColumn<bool>("dialog");
-        QTest::addRow("once") << false << false << QStringList{"create bell.wav once", "play 1"} << false;
-        QTest::addRow("loop") << true << false << QStringList{"create bell.wav loop", "play 1"} << false;
-        QTest::addRow("popup loops too") << false << true
-                                         << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
-        QTest::addRow("loop and popup") << true << true
-                                        << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"} << true;
+        QTest::addRow("once") << false << false << QStringList{"create bell.wav once", "play 1"};
+        QTest::addRow("loop") << true << false << QStringList{"create bell.wav loop", "play 1"};
+        QTest::addRow("alarm loops too") << false << true
+                                         << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"};
+        QTest::addRow("loop and alarm") << true << true
+                                        << QStringList{"create bell.wav loop", "play 1", "stop 1", "free 1"};
     }
     void playSoundFile_flags()
     {
         QFETCH(bool, loop);
-        QFETCH(bool, popup);
+        QFETCH(bool, alarm);
         QFETCH(QStringList, calls);
-        QFETCH(bool, dialog);
         SoundPlayer player = makePlayer();
         player.InitAudio();
         audio.calls.clear();
-        const quint32 channel = player.PlaySoundFile(sound, loop, popup, QStringLiteral("Nap"));
+        const quint32 channel = player.PlaySoundFile(sound, loop, alarm);
         QCOMPARE(channel, 1u);
-        QCOMPARE(channels.sound_handle, 1u);
+        QCOMPARE(player.channels().sound_handle, 1u);
+        QCOMPARE(player.alarmWaiting(), alarm);
+        player.alarmAcknowledged();
         // StopSound's calls on the four empty fields come first.
         QCOMPARE(audio.calls.mid(8), calls);
-        QCOMPARE(host.alarms, dialog ? QStringList{"Nap Timer Expires!"} : QStringList());
-        QVERIFY(!player.AlarmShowing());
+        QVERIFY(!player.alarmWaiting());
         QCOMPARE(audio.streams.value(1).autoFree || !audio.streams.contains(1), true);
     }
 
@@ -112,109 +104,106 @@ private slots:
     {
         SoundPlayer player = makePlayer();
         player.InitAudio();
-        channels.sound_back = player.PlaySoundFile(sound, true, false, QString());
+        player.playOpeningSound(sound, true);
         audio.calls.clear();
-        const TChannels before = channels;
-        QCOMPARE(player.PlaySoundFile(QString(), false, false, QString()), 0u);
-        QCOMPARE(player.PlaySoundFile(dir.path() + QStringLiteral("/none.wav"), true, false, QString()), 0u);
-        QCOMPARE(player.PlaySoundFile(dir.path(), false, false, QString()), 0u);
+        const TChannels before = player.channels();
+        QVERIFY(before.sound_back != 0u);
+        QCOMPARE(player.PlaySoundFile(QString(), false, false), 0u);
+        QCOMPARE(player.PlaySoundFile(dir.path() + QStringLiteral("/none.wav"), true, false), 0u);
+        QCOMPARE(player.PlaySoundFile(dir.path(), false, false), 0u);
         QVERIFY(audio.calls.isEmpty());
-        QCOMPARE(channels.sound_back, before.sound_back);
+        QCOMPARE(player.channels().sound_back, before.sound_back);
         QVERIFY(audio.streams.value(before.sound_back).playing); // the background plays on
-        QVERIFY(host.alarms.isEmpty());
+        QVERIFY(!player.alarmWaiting());
     }
 
-    void playSoundFile_missingAlarm_stillShowsTheDialog_data()
+    void playSoundFile_missingAlarm_stillWaits_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addRow("empty name") << QString();
         QTest::addRow("missing file") << dir.path() + QStringLiteral("/none.wav");
         QTest::addRow("folder") << dir.path();
     }
-    void playSoundFile_missingAlarm_stillShowsTheDialog()
+    void playSoundFile_missingAlarm_stillWaits()
     {
         QFETCH(QString, file);
         SoundPlayer player = makePlayer();
         player.InitAudio();
-        channels.sound_back = player.PlaySoundFile(sound, true, false, QString());
-        const quint32 back = channels.sound_back;
-        bool showing = false;
-        host.whileAlarmOpen = [&] { showing = player.AlarmShowing(); };
+        player.playOpeningSound(sound, true);
+        const quint32 back = player.channels().sound_back;
+        QVERIFY(back != 0u);
         audio.calls.clear();
-        QCOMPARE(player.PlaySoundFile(file, false, true, QStringLiteral("Tea")), 0u);
-        QCOMPARE(host.alarms, QStringList{"Tea Timer Expires!"});
-        QVERIFY(showing);
-        QVERIFY(!player.AlarmShowing());
+        QCOMPARE(player.PlaySoundFile(file, false, true), 0u);
+        QVERIFY(player.alarmWaiting());
+        player.alarmAcknowledged();
+        QVERIFY(!player.alarmWaiting());
         // As for a file that cannot be opened: what played is stopped, nothing new is created.
         QVERIFY(!audio.streams.contains(back));
         QCOMPARE(audio.calls.filter(QStringLiteral("create")), QStringList());
-        QCOMPARE(channels.sound_back + channels.sound_handle, 0u);
+        QCOMPARE(player.channels().sound_back + player.channels().sound_handle, 0u);
     }
 
     void playSoundFile_refusedToPlay_notShownAsPlaying_data()
     {
-        QTest::addColumn<bool>("popup");
+        QTest::addColumn<bool>("alarm");
         QTest::addRow("once") << false;
-        QTest::addRow("popup alarm") << true;
+        QTest::addRow("waiting alarm") << true;
     }
     void playSoundFile_refusedToPlay_notShownAsPlaying()
     {
-        QFETCH(bool, popup);
+        QFETCH(bool, alarm);
         SoundPlayer player = makePlayer();
         player.InitAudio();
         audio.playWorks = false;
-        QString status = QStringLiteral("not asked");
-        host.whileAlarmOpen = [&] { status = player.GetPlayStatus(channels.sound_handle); };
-        QCOMPARE(player.PlaySoundFile(sound, false, popup, QString()), 0u);
-        QCOMPARE(channels.sound_handle, 0u);
+        QCOMPARE(player.PlaySoundFile(sound, false, alarm), 0u);
+        QCOMPARE(player.channels().sound_handle, 0u);
         QVERIFY(audio.streams.isEmpty()); // the stream that did not start is freed
-        QCOMPARE(host.alarms.size(), popup ? 1 : 0);
-        QCOMPARE(status, popup ? QString() : QStringLiteral("not asked"));
+        QCOMPARE(player.alarmWaiting(), alarm);
+        QCOMPARE(player.playStatus(), QString());
     }
 
-    void playSoundFile_whileAlarmOpen_soundsTakeOver_noSecondDialog()
+    void playSoundFile_whileAlarmWaits_soundsTakeOver_oneAcknowledgementForBoth()
     {
         SoundPlayer player = makePlayer();
         player.InitAudio();
-        int closed = 0;
-        player.setAlarmClosedHandler([&closed] { ++closed; });
-        host.keepAlarmOpen = true;
-        const quint32 alarm = player.PlaySoundFile(sound, true, true, QString());
-        QVERIFY(player.AlarmShowing());
+        const quint32 alarm = player.PlaySoundFile(sound, true, true);
+        QVERIFY(player.alarmWaiting());
         QVERIFY(audio.streams.contains(alarm));
 
-        // Another alarm behind the open dialog sounds again, in the same dialog.
-        const quint32 again = player.PlaySoundFile(sound, true, true, QStringLiteral("Tea"));
+        // Another alarm while the first waits sounds again, and waits with it.
+        const quint32 again = player.PlaySoundFile(sound, true, true);
         QVERIFY(again != 0u && again != alarm);
         QVERIFY(!audio.streams.contains(alarm));
-        QCOMPARE(host.alarms, QStringList{"Timer Expires!"});
+        QVERIFY(player.alarmWaiting());
 
-        // A countdown's sound takes over from the alarm's, and plays on when the dialog closes.
-        const quint32 start = player.PlaySoundFile(sound, false, false, QString());
+        // A countdown's sound takes over from the alarm's, and plays on when the alarm is acknowledged.
+        const quint32 start = player.PlaySoundFile(sound, false, false);
         QVERIFY(audio.streams.contains(start));
         QVERIFY(!audio.streams.contains(again));
-        QVERIFY(player.AlarmShowing());
-        host.answerAlarm();
-        QVERIFY(!player.AlarmShowing());
-        QCOMPARE(closed, 1);
+        QVERIFY(player.alarmWaiting());
+        audio.calls.clear();
+        player.alarmAcknowledged();
+        QVERIFY(!player.alarmWaiting());
         QVERIFY(audio.streams.contains(start));
-        QCOMPARE(channels.sound_handle, start);
+        QCOMPARE(player.channels().sound_handle, start);
+        // Nothing is asked of the library for the freed alarm, so the next sound ends this one.
+        QVERIFY(audio.calls.isEmpty());
+        player.PlaySoundFile(sound, false, false);
+        QVERIFY(!audio.streams.contains(start));
     }
 
-    void alarm_closedByTheProgram_stopsItsSound_andReportsOnce()
+    void alarm_acknowledged_stopsItsSound_once()
     {
         SoundPlayer player = makePlayer();
         player.InitAudio();
-        int closed = 0;
-        player.setAlarmClosedHandler([&closed] { ++closed; });
-        host.keepAlarmOpen = true;
-        const quint32 alarm = player.PlaySoundFile(sound, true, true, QString());
-        player.closeAlarm();
-        QVERIFY(!player.AlarmShowing());
+        const quint32 alarm = player.PlaySoundFile(sound, true, true);
+        player.alarmAcknowledged();
+        QVERIFY(!player.alarmWaiting());
         QVERIFY(!audio.streams.contains(alarm));
-        QCOMPARE(closed, 1);
-        player.closeAlarm(); // nothing open: nothing happens
-        QCOMPARE(closed, 1);
+        audio.calls.clear();
+        player.alarmAcknowledged(); // nothing waits: nothing happens
+        QVERIFY(audio.calls.isEmpty());
+        QVERIFY(!player.alarmWaiting());
     }
 
     void initFailure_isShownOnce_untilAudioStarts()
@@ -222,12 +211,12 @@ private slots:
         SoundPlayer player = makePlayer();
         audio.initWorks = false;
         player.InitAudio();
-        player.PlaySoundFile(sound, false, false, QString());
-        player.PlaySoundFile(sound, true, false, QString()); // tries again, fails again: no second box
+        player.PlaySoundFile(sound, false, false);
+        player.PlaySoundFile(sound, true, false); // tries again, fails again: no second box
         QCOMPARE(audio.initCount, 2);
         QCOMPARE(host.audioErrors.size(), 1);
         audio.initWorks = true;
-        player.PlaySoundFile(sound, false, false, QString());
+        player.PlaySoundFile(sound, false, false);
         audio.initWorks = false;
         player.InitAudio(); // a new failure after a start is shown again
         QCOMPARE(host.audioErrors.size(), 2);
@@ -241,20 +230,20 @@ private slots:
         audio.initWorks = false;
         player.InitAudio();
         QCOMPARE(host.audioErrors.size(), 1);
-        QCOMPARE(player.PlaySoundFile(sound, false, false, QString()), 0u);
+        QCOMPARE(player.PlaySoundFile(sound, false, false), 0u);
         audio.initWorks = true;
-        QCOMPARE(player.PlaySoundFile(sound, false, false, QString()), 1u);
+        QCOMPARE(player.PlaySoundFile(sound, false, false), 1u);
         QCOMPARE(audio.initCount, 2);
         QVERIFY(audio.streams.value(1).playing);
     }
 
-    void playSoundFile_unplayable_stillShowsPopup_data()
+    void playSoundFile_unplayable_alarmStillWaits_data()
     {
         QTest::addColumn<bool>("unreadable");
         QTest::addRow("unreadableFile") << true;
         QTest::addRow("no device") << false;
     }
-    void playSoundFile_unplayable_stillShowsPopup()
+    void playSoundFile_unplayable_alarmStillWaits()
     {
         QFETCH(bool, unreadable);
         QString file = sound;
@@ -267,30 +256,72 @@ private slots:
         SoundPlayer player = makePlayer();
         audio.initWorks = unreadable;
         player.InitAudio();
-        QCOMPARE(player.PlaySoundFile(file, false, true, QString()), 0u);
-        QCOMPARE(host.alarms.size(), 1);
-        QCOMPARE(channels.sound_handle, 0u);
+        QCOMPARE(player.PlaySoundFile(file, false, true), 0u);
+        QVERIFY(player.alarmWaiting());
+        QCOMPARE(player.channels().sound_handle, 0u);
         QVERIFY(audio.streams.isEmpty());
         QCOMPARE(host.audioErrors.size(), unreadable ? 0 : 1); // a file that cannot be read is no audio error
     }
 
+    // Each sound sits in its own field and in sound_handle; the fields are freed in the order alarm,
+    // start, background, sound_handle.
+    void stopSound_freesAllFour_unlessLastCallFailed_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 start, 1 background, 2 alarm
+        QTest::addColumn<QStringList>("calls");
+        QTest::addRow("start") << 0 << QStringList{"stop 0", "free 0", "stop 1", "free 1",
+                                                   "stop 0", "free 0", "stop 1", "free 1"};
+        QTest::addRow("background") << 1 << QStringList{"stop 0", "free 0", "stop 0", "free 0",
+                                                        "stop 1", "free 1", "stop 1", "free 1"};
+        QTest::addRow("alarm") << 2 << QStringList{"stop 1", "free 1", "stop 0", "free 0",
+                                                   "stop 0", "free 0", "stop 1", "free 1"};
+    }
     void stopSound_freesAllFour_unlessLastCallFailed()
     {
+        QFETCH(int, kind);
+        QFETCH(QStringList, calls);
         SoundPlayer player = makePlayer();
         player.InitAudio();
-        channels = {4, 1, 2, 3};
+        auto play = [&] {
+            if (kind == 2)
+                player.playAlarm(sound, true, false);
+            else
+                player.playOpeningSound(sound, kind == 1);
+        };
+        auto sum = [&] {
+            const TChannels& c = player.channels();
+            return c.sound_handle + c.sound_alarm + c.sound_start + c.sound_back;
+        };
+        play();
+        QCOMPARE(sum(), 2u);
         audio.calls.clear();
         player.StopSound();
-        QCOMPARE(audio.calls,
-                 (QStringList{"stop 1", "free 1", "stop 2", "free 2", "stop 3", "free 3", "stop 4", "free 4"}));
-        QCOMPARE(channels.sound_handle + channels.sound_alarm + channels.sound_start + channels.sound_back, 0u);
+        QCOMPARE(audio.calls, calls);
+        QCOMPARE(sum(), 0u);
+        QVERIFY(audio.streams.isEmpty());
 
-        channels = {4, 1, 2, 3};
-        audio.error = IAudioLibrary::kErrorHandle;
+        play();
+        QVERIFY(sum() != 0u);
+        QCOMPARE(player.GetPlayStatus(4711), QString()); // its last call fails: a stream that never was
         audio.calls.clear();
         player.StopSound();
         QVERIFY(audio.calls.isEmpty());
-        QCOMPARE(channels.sound_handle + channels.sound_alarm + channels.sound_start + channels.sound_back, 0u);
+        QCOMPARE(sum(), 0u);
+    }
+
+    void stopSound_anotherTimersFailedCall_doesNotKeepItFromFreeing()
+    {
+        SoundPlayer player = makePlayer();
+        FakeSoundHost otherHost;
+        SoundPlayer other(audio, otherHost);
+        player.InitAudio();
+        player.playOpeningSound(sound, true);
+        const quint32 back = player.channels().sound_back;
+        QVERIFY(audio.streams.value(back).playing);
+        other.StopSound(); // a timer with nothing to stop: its calls on 0 fail, the library says so
+        QVERIFY(audio.errorCode() != IAudioLibrary::kOk);
+        player.StopSound();
+        QVERIFY(!audio.streams.contains(back));
     }
 
     void getPlayStatus_data()
@@ -333,75 +364,7 @@ private slots:
         audio.finish(h);
         QCOMPARE(player.GetPlayStatus(h), QString());
     }
-
-    void alarmDialog_textsButtonAndFooter()
-    {
-        QWidget main;
-        main.setWindowTitle(QStringLiteral("00:00:14 – Brevimo")); // a countdown runs behind the alarm
-        QApplication::setApplicationDisplayName(QStringLiteral("Brevimo"));
-        for (const auto& [caption, content] :
-             {std::pair{QString(), QStringLiteral("Timer Expires!")},
-              std::pair{QStringLiteral("Take a Nap"), QStringLiteral("Take a Nap Timer Expires!")}}) {
-            TAlarmDialog dialog(&main, alarmContentText(caption));
-            QCOMPARE(dialog.windowTitle(), QStringLiteral("Brevimo"));
-            QCOMPARE(dialog.findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Warning"));
-            QCOMPARE(dialog.findChild<QLabel*>("lblContent")->text(), content);
-            QCOMPARE(dialog.footerText(), QStringLiteral("Out: 00:00:00"));
-            const auto buttons = dialog.findChildren<QPushButton*>();
-            QCOMPARE(buttons.size(), 1);
-            QVERIFY(buttons[0]->isDefault());
-            dialog.dlgTaskAlarmTimer(3725999);
-            QCOMPARE(dialog.footerText(), QStringLiteral("Out: 01:02:05"));
-        }
-    }
-
-    void alarmDialog_footerCountsOnItsOwn()
-    {
-        TAlarmDialog dialog(nullptr, QString());
-        dialog.show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.footerText(), QStringLiteral("Out: 00:00:01"), 1500);
-    }
-
-    void alarmDialog_closesWithEscapeAndCloseBox()
-    {
-        QWidget main;
-        {
-            TAlarmDialog dialog(&main, QString());
-            dialog.show();
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            QVERIFY(!dialog.isVisible());
-        }
-        {
-            TAlarmDialog dialog(&main, QString());
-            dialog.show();
-            QVERIFY(dialog.close());
-            QVERIFY(!dialog.isVisible());
-        }
-        {
-            TAlarmDialog dialog(&main, QString());
-            dialog.show();
-            QTest::keyClick(&dialog, Qt::Key_Return);
-            QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        }
-    }
-
-    void alarmDialog_centredOnWindow_orOnScreenWhenMinimised()
-    {
-        QWidget main;
-        main.setGeometry(50, 60, 542, 220);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        TAlarmDialog dialog(&main, QString());
-        dialog.placeOver(&main);
-        QVERIFY((dialog.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() <= 2);
-
-        main.setWindowState(Qt::WindowMinimized);
-        dialog.placeOver(&main);
-        const QPoint screen = main.screen()->availableGeometry().center();
-        QVERIFY(screen != main.frameGeometry().center());
-        QVERIFY((dialog.frameGeometry().center() - screen).manhattanLength() <= 2);
-    }
 };
 
-QTEST_MAIN(TestSoundPlayer)
+QTEST_GUILESS_MAIN(TestSoundPlayer)
 #include "TestSoundPlayer.moc"

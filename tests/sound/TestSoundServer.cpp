@@ -1,4 +1,3 @@
-#include "common/Channels.h"
 #include "fakes/FakeSoundHost.h"
 #include "fakes/Files.h"
 #include "fakes/PulseServer.h"
@@ -22,7 +21,6 @@ class TestSoundServer : public QObject
     PulseServer server;
     std::unique_ptr<SdlAudio> audio;
     FakeSoundHost host;
-    TChannels channels;
     std::unique_ptr<SoundPlayer> player;
 
     QString tone(const QString& name, int rate, int channelCount, double hz, double seconds)
@@ -44,9 +42,8 @@ private slots:
             QVERIFY(server.addSink(QStringLiteral("speakers")));
         QVERIFY(server.setDefaultSink(QStringLiteral("speakers")));
         host = FakeSoundHost();
-        channels = TChannels();
         audio = std::make_unique<SdlAudio>();
-        player = std::make_unique<SoundPlayer>(*audio, host, channels);
+        player = std::make_unique<SoundPlayer>(*audio, host);
         player->InitAudio();
         QCOMPARE(host.audioErrors, QStringList());
     }
@@ -63,7 +60,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server.playbackStreams(), 0, 10000); // the start-up check holds nothing
         QVERIFY(!audioThreadRuns());
 
-        QVERIFY(player->PlaySoundFile(tone("short.wav", 44100, 2, 660, 0.4), false, false, QString()) != 0);
+        QVERIFY(player->PlaySoundFile(tone("short.wav", 44100, 2, 660, 0.4), false, false) != 0);
         QTRY_VERIFY_WITH_TIMEOUT(speakers.hears(660, 0.2), 10000);
         QVERIFY(audioThreadRuns());
         // Well before the two idle seconds after which the device used to be closed.
@@ -91,14 +88,12 @@ private slots:
         constexpr double kSeconds = 1.0;
         MonitorRecorder speakers;
         QVERIFY(speakers.start(server, QStringLiteral("speakers")));
-        QVERIFY(player->PlaySoundFile(tone("first.wav", firstRate, firstChannels, 330, 0.4), false, false, QString()));
+        QVERIFY(player->PlaySoundFile(tone("first.wav", firstRate, firstChannels, 330, 0.4), false, false));
         QTRY_VERIFY_WITH_TIMEOUT(speakers.hears(330, 0.2), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(speakers.silentTail() > 2.3, 15000); // more than two idle seconds
 
         const qsizetype mark = speakers.size();
-        channels.sound_alarm =
-            player->PlaySoundFile(tone("alarm.wav", rate, channelCount, 880, kSeconds), false, false, QString());
-        QVERIFY(channels.sound_alarm != 0);
+        QVERIFY(player->PlaySoundFile(tone("alarm.wav", rate, channelCount, 880, kSeconds), false, false) != 0);
         QTRY_VERIFY_WITH_TIMEOUT(speakers.soundSeconds(mark) > 0.2 && speakers.silentTail(mark) > 0.5, 15000);
         const double heard = speakers.soundSeconds(mark);
         QVERIFY2(std::abs(heard - kSeconds) <= 0.05 * kSeconds, qPrintable(QString::number(heard)));
@@ -118,7 +113,8 @@ private slots:
         QFETCH(bool, newSinkFirst);
         MonitorRecorder speakers;
         QVERIFY(speakers.start(server, QStringLiteral("speakers")));
-        channels.sound_back = player->PlaySoundFile(tone("back.wav", 44100, 2, 220, 3.0), true, false, QString());
+        player->playOpeningSound(tone("back.wav", 44100, 2, 220, 3.0), true);
+        QVERIFY(player->channels().sound_back != 0);
         QTRY_VERIFY_WITH_TIMEOUT(speakers.hears(220, 0.3), 10000);
 
         if (newSinkFirst) {
@@ -133,23 +129,21 @@ private slots:
         MonitorRecorder headset;
         QVERIFY(headset.start(server, QStringLiteral("headset")));
         // The background follows, at the latest when the tick asks for its status.
-        QTRY_VERIFY_WITH_TIMEOUT(!player->GetPlayStatus(channels.sound_back).isEmpty() && headset.hears(220, 0.3),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !player->GetPlayStatus(player->channels().sound_back).isEmpty() && headset.hears(220, 0.3), 10000);
         const qsizetype mark = headset.size();
 
-        bool heard = false;
-        host.whileAlarmOpen = [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(headset.hears(880, 0.3, mark), 10000);
-            QVERIFY(!player->GetPlayStatus(channels.sound_handle).isEmpty());
-            heard = true;
-        };
-        channels.sound_alarm = player->PlaySoundFile(tone("alarm.wav", 44100, 2, 880, 0.5), true, true, QString());
-        QVERIFY(heard);
-        QCOMPARE(host.alarms.size(), 1);
+        // The alarm is heard while it waits to be acknowledged.
+        player->playAlarm(tone("alarm.wav", 44100, 2, 880, 0.5), true, true);
+        QVERIFY(player->channels().sound_alarm != 0);
+        QVERIFY(player->alarmWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(headset.hears(880, 0.3, mark), 10000);
+        QVERIFY(!player->playStatus().isEmpty());
+        player->alarmAcknowledged();
 
         // And the sound after it too.
         const qsizetype next = headset.size();
-        QVERIFY(player->PlaySoundFile(tone("start.wav", 44100, 2, 440, 0.5), false, false, QString()));
+        QVERIFY(player->PlaySoundFile(tone("start.wav", 44100, 2, 440, 0.5), false, false));
         QTRY_VERIFY_WITH_TIMEOUT(headset.hears(440, 0.3, next), 10000);
     }
 
@@ -173,21 +167,17 @@ private slots:
             QVERIFY(server.removeSink(QStringLiteral("speakers")));
         const qsizetype mark = speakers.size();
 
-        quint32 during = 99;
-        QString status = QStringLiteral("not asked");
-        host.whileAlarmOpen = [&] {
-            during = channels.sound_handle;
-            status = player->GetPlayStatus(channels.sound_handle);
-            if (!noSink) // half a second of what the listener hears while the dialog is open
-                QTRY_VERIFY_WITH_TIMEOUT(speakers.size() - mark > MonitorRecorder::kRate / 2, 10000);
-        };
-        channels.sound_alarm = player->PlaySoundFile(file, true, true, QStringLiteral("Tea"));
-        QCOMPARE(channels.sound_alarm, 0u);
-        QCOMPARE(host.alarms, QStringList{"Tea Timer Expires!"});
-        QCOMPARE(during, 0u);
-        QCOMPARE(status, QString());
-        if (!noSink)
+        player->playAlarm(file, true, true);
+        QCOMPARE(player->channels().sound_alarm, 0u);
+        QVERIFY(player->alarmWaiting()); // seen, if not heard
+        QCOMPARE(player->channels().sound_handle, 0u);
+        QCOMPARE(player->playStatus(), QString());
+        if (!noSink) {
+            // Half a second of what the listener hears while the alarm waits.
+            QTRY_VERIFY_WITH_TIMEOUT(speakers.size() - mark > MonitorRecorder::kRate / 2, 10000);
             QVERIFY2(speakers.peak(mark) < MonitorRecorder::kLoud, qPrintable(QString::number(speakers.peak(mark))));
+        }
+        player->alarmAcknowledged();
 
         // Once there is somewhere to play again, the next sound plays.
         if (noSink) {
@@ -196,7 +186,7 @@ private slots:
         }
         MonitorRecorder again;
         QVERIFY(again.start(server, QStringLiteral("speakers")));
-        QVERIFY(player->PlaySoundFile(tone("start.wav", 44100, 2, 440, 0.5), false, false, QString()));
+        QVERIFY(player->PlaySoundFile(tone("start.wav", 44100, 2, 440, 0.5), false, false));
         QTRY_VERIFY_WITH_TIMEOUT(again.hears(440, 0.3), 10000);
     }
 

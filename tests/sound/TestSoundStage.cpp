@@ -19,7 +19,6 @@ class TestSoundStage : public QObject
     FakeAudioLibrary audio;
     SoundStage stage;
     FakeSoundHost hosts[3];
-    TChannels channels[3];
     std::unique_ptr<SoundPlayer> players[3];
 
     bool playing(quint32 handle) const { return audio.streams.value(handle).playing; }
@@ -29,7 +28,7 @@ class TestSoundStage : public QObject
         QString sounding;
         for (int i = 0; i < 3; ++i)
             for (auto it = audio.streams.cbegin(); it != audio.streams.cend(); ++it)
-                if (it->playing && it->path == alarm && it.key() == channels[i].sound_alarm)
+                if (it->playing && it->path == alarm && players[i] && it.key() == players[i]->channels().sound_alarm)
                     sounding += QString::number(i);
         return sounding;
     }
@@ -51,9 +50,7 @@ private slots:
         QVERIFY(audio.init(44100));
         for (int i = 0; i < 3; ++i) {
             hosts[i] = FakeSoundHost();
-            hosts[i].keepAlarmOpen = true;
-            channels[i] = TChannels();
-            players[i] = std::make_unique<SoundPlayer>(audio, hosts[i], channels[i], &stage);
+            players[i] = std::make_unique<SoundPlayer>(audio, hosts[i], &stage);
         }
     }
     void cleanup()
@@ -77,38 +74,86 @@ private slots:
         QFETCH(QString, acknowledged);
         QFETCH(QStringList, sounding);
         for (int i = 0; i < 3; ++i) {
-            channels[i].sound_alarm = players[i]->PlaySoundFile(alarm, true, true, QString());
+            players[i]->playAlarm(alarm, true, true);
             QCOMPARE(soundingAlarms(), QString::number(i)); // the later one sounds alone
         }
         for (int step = 0; step < 3; ++step) {
-            hosts[acknowledged[step].digitValue()].answerAlarm();
+            players[acknowledged[step].digitValue()]->alarmAcknowledged();
             QCOMPARE(soundingAlarms(), sounding[step]);
         }
     }
 
     void anAlarm_takesTheSoundFromOtherTimers_startSoundsWaitForIt()
     {
-        channels[1].sound_start = players[1]->PlaySoundFile(start, false, false, QString());
-        QVERIFY(playing(channels[1].sound_start));
-        const quint32 taken = channels[1].sound_start;
-        channels[0].sound_alarm = players[0]->PlaySoundFile(alarm, true, true, QString());
+        players[1]->playOpeningSound(start, false);
+        const quint32 taken = players[1]->channels().sound_start;
+        QVERIFY(playing(taken));
+        players[0]->playAlarm(alarm, true, true);
         QVERIFY(!playing(taken));
-        QCOMPARE(channels[1].sound_start, 0u);
+        QCOMPARE(players[1]->channels().sound_start, 0u);
         // Another timer's start sound does not silence the alarm: it is not played at all.
-        QCOMPARE(players[2]->PlaySoundFile(start, false, false, QString()), 0u);
+        QCOMPARE(players[2]->PlaySoundFile(start, false, false), 0u);
         QCOMPARE(soundingAlarms(), QStringLiteral("0"));
-        // The alarm's own timer starts again: its sound takes over, as it always has.
-        QVERIFY(players[0]->PlaySoundFile(start, false, false, QString()) != 0u);
-        hosts[0].answerAlarm();
-        QVERIFY(players[2]->PlaySoundFile(start, false, false, QString()) != 0u);
+        // The alarm's own timer starts again: its sound takes over.
+        QVERIFY(players[0]->PlaySoundFile(start, false, false) != 0u);
+        players[0]->alarmAcknowledged();
+        QVERIFY(players[2]->PlaySoundFile(start, false, false) != 0u);
     }
 
     void aPlayerThatGoes_withItsAlarmSounding_letsTheWaitingOneSound()
     {
-        channels[0].sound_alarm = players[0]->PlaySoundFile(alarm, true, true, QString());
-        channels[1].sound_alarm = players[1]->PlaySoundFile(alarm, true, true, QString());
+        players[0]->playAlarm(alarm, true, true);
+        players[1]->playAlarm(alarm, true, true);
         players[1].reset();
         QCOMPARE(soundingAlarms(), QStringLiteral("0"));
+    }
+
+    // The audio library is the program's: one failure to start it is one box, whichever timer met it
+    // first, until it has started again.
+    void initFailure_isShownOnce_forEveryTimer()
+    {
+        FakeAudioLibrary broken;
+        broken.initWorks = false;
+        FakeSoundHost brokenHosts[3];
+        SoundStage shared;
+        std::unique_ptr<SoundPlayer> timers[3];
+        for (int i = 0; i < 3; ++i)
+            timers[i] = std::make_unique<SoundPlayer>(broken, brokenHosts[i], &shared);
+        auto boxes = [&] {
+            QStringList all;
+            for (const FakeSoundHost& host : brokenHosts)
+                all << host.audioErrors;
+            return all;
+        };
+        for (int i = 0; i < 3; ++i)
+            timers[i]->InitAudio();
+        // The next sounds try again, and fail again.
+        timers[1]->PlaySoundFile(start, false, false);
+        timers[1]->PlaySoundFile(start, false, false);
+        QCOMPARE(broken.initCount, 4);
+        QCOMPARE(boxes(), QStringList{"Error initializing audio! (Error code: 23)"});
+        QCOMPARE(brokenHosts[0].audioErrors.size(), 1); // over the window of the timer that met it
+
+        broken.initWorks = true;
+        timers[2]->InitAudio();
+        broken.initWorks = false;
+        timers[2]->InitAudio(); // a new failure after a start is shown again
+        timers[0]->InitAudio();
+        QCOMPARE(boxes().size(), 2);
+        QCOMPARE(brokenHosts[2].audioErrors.size(), 1);
+    }
+
+    void anAlarmTakesTheSound_theTimerThatYieldedCallsNothingOnItsFreedSound()
+    {
+        players[0]->playOpeningSound(start, true);
+        const quint32 back = players[0]->channels().sound_back;
+        players[1]->playAlarm(alarm, true, true);
+        QVERIFY(!audio.streams.contains(back));
+        QCOMPARE(players[0]->channels().sound_handle, 0u); // the status bar shows nothing playing
+        audio.calls.clear();
+        QCOMPARE(players[0]->playStatus(), QString());
+        players[0]->StopSound();
+        QVERIFY2(!audio.calls.contains(QStringLiteral("stop %1").arg(back)), qPrintable(audio.calls.join(", ")));
     }
 };
 

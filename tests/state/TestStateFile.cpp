@@ -1,8 +1,9 @@
 #include "common/AppPaths.h"
 #include "countdown/CountdownRecord.h"
 #include "fakes/Files.h"
+#include "fakes/Paths.h"
 #include "fakes/ReadOnly.h"
-#include "settings/StateFile.h"
+#include "state/StateFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,12 +17,16 @@
 
 #include <limits>
 
-Q_DECLARE_METATYPE(CountdownRecords)
+Q_DECLARE_METATYPE(state::SavedTimers)
+Q_DECLARE_METATYPE(state::ReadState::Status)
 
 namespace {
 
 using Kind = CountdownRecord::Kind;
 using State = CountdownRecord::State;
+using Status = state::ReadState::Status;
+using state::SavedTimer;
+using state::SavedTimers;
 
 qint64 utc(const char* iso)
 {
@@ -39,6 +44,20 @@ CountdownRecord record(Kind kind, State state, int length, const QString& title 
     r.title = title;
     r.dueUtcMs = utc("2025-06-01T14:35:00.000Z");
     return r;
+}
+
+// The first window, numbered and where the desktop puts it, with countdown.
+SavedTimer firstWindow(const CountdownRecord& countdown)
+{
+    SavedTimer timer;
+    timer.countdown = countdown;
+    return timer;
+}
+
+// What the file's timers are, for a failure message.
+QByteArray shown(const SavedTimers& timers)
+{
+    return state::formatState(timers);
 }
 
 // A countdown of the format as a user would find it in the file, every field present and sound.
@@ -106,8 +125,10 @@ class TestStateFile : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+    AppPaths paths;
 
-    QString statePath() const { return dir.path() + QStringLiteral("/brevimo.state"); }
+    // As the program names it: in the platform's separators.
+    QString statePath() const { return nativePath(dir.path() + QStringLiteral("/brevimo.state")); }
     QString config() const { return dir.path() + QStringLiteral("/config"); }
     QString configState() const { return config() + QStringLiteral("/brevimo/brevimo.state"); }
 
@@ -117,11 +138,10 @@ private slots:
         // Others must be able to pass through to the fixtures (see ReadOnly).
         QFile::setPermissions(dir.path(),
                               QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        paths = AppPaths::inFolder(dir.path());
     }
     void init()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
         qputenv("XDG_CONFIG_HOME", config().toUtf8());
         // Whatever a failed test left, so that the next one starts from an empty folder.
         for (const QString& name : filesIn(dir.path())) {
@@ -132,70 +152,70 @@ private slots:
 
     void missingFile_givesNoCountdowns_andWritesNothing()
     {
-        QString problem = QStringLiteral("stale");
-        const auto loaded = settings::loadState(&problem);
-        QVERIFY(loaded.has_value());
-        QVERIFY(loaded->isEmpty());
-        QVERIFY(problem.isEmpty());
+        const state::ReadState loaded = state::loadState(paths);
+        QCOMPARE(loaded.status, Status::Missing);
+        QVERIFY(loaded.timers.isEmpty());
+        QVERIFY(loaded.problem.isEmpty());
         QCOMPARE(filesIn(dir.path()), QStringList());
     }
 
     void saveThenLoad_givesTheSameCountdowns_data()
     {
-        QTest::addColumn<CountdownRecords>("records");
+        QTest::addColumn<SavedTimers>("timers");
 
-        QTest::addRow("none") << CountdownRecords{};
-        QTest::addRow("track") << CountdownRecords{record(Kind::Track, State::Counting, 1500)};
+        QTest::addRow("none") << SavedTimers{};
+        QTest::addRow("track") << SavedTimers{firstWindow(record(Kind::Track, State::Counting, 1500))};
         CountdownRecord preset = record(Kind::Preset, State::Counting, 5400);
         preset.preset = 9;
-        QTest::addRow("preset") << CountdownRecords{preset};
+        QTest::addRow("preset") << SavedTimers{firstWindow(preset)};
         CountdownRecord paused = record(Kind::Task, State::Paused, 1080, QStringLiteral("Cooking Rice"));
         paused.dueUtcMs = 0;
         paused.heldMs = 754321;
-        QTest::addRow("task, paused") << CountdownRecords{paused};
+        QTest::addRow("task, paused") << SavedTimers{firstWindow(paused)};
         CountdownRecord ended = record(Kind::Command, State::Ended, 15, QStringLiteral("Tea"));
         ended.alarm = true;
         ended.alarmCaption = QStringLiteral("Tea");
         ended.alarmDueUtcMs = utc("2025-06-01T14:35:00.123Z");
-        QTest::addRow("ended, alarm showing") << CountdownRecords{ended};
+        QTest::addRow("ended, alarm showing") << SavedTimers{firstWindow(ended)};
         CountdownRecord until = record(Kind::Command, State::Counting, 7200, QStringLiteral("Bed"));
         until.wallClock = true;
         until.repeat = true;
         until.shutdown = true;
         until.dueUtcMs = utc("2025-03-30T01:30:00.000Z");
-        QTest::addRow("wall clock, both options") << CountdownRecords{until};
+        QTest::addRow("wall clock, both options") << SavedTimers{firstWindow(until)};
         const QString odd = QStringLiteral("\"quoted\" \\ / {}[],: \u00FC\u00DF \u8336 \U0001F375 tab\there\nline\x01");
         CountdownRecord titled = record(Kind::Command, State::Counting, 60, odd);
         titled.alarmCaption = odd;
-        QTest::addRow("odd characters") << CountdownRecords{titled};
+        QTest::addRow("odd characters") << SavedTimers{firstWindow(titled)};
         CountdownRecord longest = record(Kind::Task, State::Paused, std::numeric_limits<int>::max());
         longest.heldMs = qint64(std::numeric_limits<int>::max()) * 1000;
         longest.dueUtcMs = utc("9999-12-31T23:59:59.999Z");
-        QTest::addRow("the largest values") << CountdownRecords{longest};
-        QTest::addRow("two") << CountdownRecords{paused, titled};
-        CountdownRecord second = titled;
-        second.timer = 2;
-        second.window = QStringLiteral("Tea");
+        QTest::addRow("the largest values") << SavedTimers{firstWindow(longest)};
+        QTest::addRow("two") << SavedTimers{firstWindow(paused), firstWindow(titled)};
+        SavedTimer second = firstWindow(titled);
+        second.number = 2;
+        second.name = odd;
         second.placed = true;
         second.x = -40;
         second.y = 1200;
-        CountdownRecord idle = record(Kind::Command, State::Idle, 0);
-        idle.timer = 7;
-        QTest::addRow("three windows, one idle") << CountdownRecords{paused, second, idle};
+        SavedTimer idle = firstWindow(record(Kind::Command, State::Idle, 0));
+        idle.number = 7;
+        QTest::addRow("three windows, one idle") << SavedTimers{firstWindow(paused), second, idle};
     }
     void saveThenLoad_givesTheSameCountdowns()
     {
-        QFETCH(CountdownRecords, records);
+        QFETCH(SavedTimers, timers);
         // Over an older state, which the save replaces whole.
-        QVERIFY(settings::saveState({record(Kind::Track, State::Counting, 60), record(Kind::Track, State::Paused, 1)}));
+        QVERIFY(state::saveState(paths, {firstWindow(record(Kind::Track, State::Counting, 60)),
+                                         firstWindow(record(Kind::Track, State::Paused, 1))}));
         QString error = QStringLiteral("stale");
-        QVERIFY(settings::saveState(records, &error));
+        QVERIFY(state::saveState(paths, timers, &error));
         QVERIFY(error.isEmpty());
-        QString problem = QStringLiteral("stale");
-        const auto loaded = settings::loadState(&problem);
-        QVERIFY2(loaded.has_value(), qPrintable(problem));
-        QVERIFY(problem.isEmpty());
-        QVERIFY2(*loaded == records, settings::formatState(*loaded).constData());
+        const state::ReadState loaded = state::loadState(paths);
+        QVERIFY2(loaded.status == Status::Read, qPrintable(loaded.problem));
+        QVERIFY(loaded.problem.isEmpty());
+        QCOMPARE(loaded.version, state::kStateVersion);
+        QVERIFY2(loaded.timers == timers, shown(loaded.timers).constData());
         QCOMPARE(filesIn(dir.path()), QStringList{"brevimo.state"}); // no temporary file left
     }
 
@@ -205,12 +225,18 @@ private slots:
         CountdownRecord paused = record(Kind::Task, State::Paused, 1080, QStringLiteral("Cooking Rice"));
         paused.heldMs = 754321;
         paused.repeat = true;
-        QVERIFY(settings::saveState({paused}));
+        SavedTimer second = firstWindow(record(Kind::Command, State::Idle, 0));
+        second.number = 2;
+        second.name = QStringLiteral("Tea");
+        second.placed = true;
+        second.x = -40;
+        second.y = 1200;
+        QVERIFY(state::saveState(paths, {firstWindow(paused), second}));
         const QJsonObject root = QJsonDocument::fromJson(readFile(statePath())).object();
         QCOMPARE(root.value("format").toString(), QStringLiteral("brevimo-state"));
         QCOMPARE(root.value("version").toInteger(), 1);
         const QJsonArray countdowns = root.value("countdowns").toArray();
-        QCOMPARE(countdowns.size(), 1);
+        QCOMPARE(countdowns.size(), 2);
         const QJsonObject expected{
             {"kind", "task"},
             {"state", "paused"},
@@ -226,7 +252,12 @@ private slots:
             {"alarmCaption", ""},
             {"alarmDue", "1970-01-01T00:00:00.000Z"},
         };
-        QCOMPARE(countdowns.at(0).toObject(), expected);
+        QCOMPARE(countdowns.at(0).toObject(), expected); // the first window's fields are left out
+        const QJsonObject window = countdowns.at(1).toObject();
+        QCOMPARE(window.value("state").toString(), QStringLiteral("idle"));
+        QCOMPARE(window.value("timer").toInteger(), 2);
+        QCOMPARE(window.value("window").toString(), QStringLiteral("Tea"));
+        QCOMPARE(window.value("place").toArray(), (QJsonArray{-40, 1200}));
         QVERIFY(readFile(statePath()).contains("\n    ")); // indented, one field a line
 
         // Written by hand, in another order, with a key of a later minor change and a moment in seconds.
@@ -234,15 +265,15 @@ private slots:
             "alarmCaption": "Nap", "heldMs": 0, "due": "2025-06-01T14:35:07Z", "wallClock": false,
             "shutdown": true, "repeat": false, "preset": 3, "title": "", "length": 300, "state": "ended",
             "kind": "preset", "colour": "red"}], "version": 1, "format": "brevimo-state"})"));
-        const auto loaded = settings::loadState();
-        QVERIFY(loaded.has_value());
+        const state::ReadState loaded = state::loadState(paths);
+        QVERIFY2(loaded.status == Status::Read, qPrintable(loaded.problem));
         CountdownRecord ended = record(Kind::Preset, State::Ended, 300);
         ended.preset = 3;
         ended.shutdown = true;
         ended.dueUtcMs = ended.alarmDueUtcMs = utc("2025-06-01T14:35:07.000Z");
         ended.alarm = true;
         ended.alarmCaption = QStringLiteral("Nap");
-        QVERIFY2(*loaded == CountdownRecords{ended}, settings::formatState(*loaded).constData());
+        QVERIFY2(loaded.timers == SavedTimers{firstWindow(ended)}, shown(loaded.timers).constData());
     }
 
     // A read-only program folder binds no one under Wine, where the tests run as root, and Windows'
@@ -252,9 +283,10 @@ private slots:
     void location_besideProgram_elseUserConfig_neverTheSettingsFile()
     {
         const QString ini = dir.path() + QStringLiteral("/brevimo.ini");
-        const CountdownRecords records{record(Kind::Track, State::Counting, 600)};
-        QCOMPARE(settings::stateFileName(), statePath()); // a portable copy
-        QVERIFY(settings::saveState(records));
+        const SavedTimers timers{firstWindow(record(Kind::Track, State::Counting, 600))};
+        QCOMPARE(state::stateFileName(paths), statePath()); // a portable copy
+        QCOMPARE(state::badStateFileName(paths), statePath() + QStringLiteral(".bad"));
+        QVERIFY(state::saveState(paths, timers));
         QVERIFY(QFile::exists(statePath()));
         QVERIFY(!QFile::exists(ini));
         QVERIFY(QFile::remove(statePath()));
@@ -266,12 +298,13 @@ private slots:
         QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::WriteOther);
         {
             const ReadOnly appFolder(dir.path());
-            QCOMPARE(settings::stateFileName(), configState());
+            QCOMPARE(state::stateFileName(paths), configState());
+            QCOMPARE(state::badStateFileName(paths), configState() + QStringLiteral(".bad"));
             QString error;
-            QVERIFY2(settings::saveState(records, &error), qPrintable(error)); // creates the folder
-            const auto loaded = settings::loadState();
-            QVERIFY(loaded.has_value());
-            QVERIFY(*loaded == records);
+            QVERIFY2(state::saveState(paths, timers, &error), qPrintable(error)); // creates the folder
+            const state::ReadState loaded = state::loadState(paths);
+            QCOMPARE(loaded.status, Status::Read);
+            QVERIFY(loaded.timers == timers);
         }
         QVERIFY(QFile::exists(configState()));
         QVERIFY(!QFile::exists(statePath()));
@@ -282,92 +315,128 @@ private slots:
 
 #endif // Q_OS_WIN
 
-    void brokenFile_isRefused_andLeftAsItIs_data()
+    // Newer: written by a later Brevimo, whatever else it holds; nothing of it is judged by this one's
+    // format. Unreadable: everything else that is not a sound file of this version.
+    void fileItCannotTakeUp_isRefused_andLeftAsItIs_data()
     {
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Status>("status");
         QTest::addColumn<QString>("reason");
 
         const QByteArray sound = bytesOf(stateWith({soundCountdown()}));
         const QJsonValue none(QJsonValue::Undefined);
-        QTest::addRow("empty") << QByteArray() << "the file is empty";
-        QTest::addRow("blank") << QByteArray(" \n\t\n") << "the file is empty";
-        QTest::addRow("garbage") << QByteArray::fromHex("00ff5b013d0a7f5d5d3d7c7c7c00") << "not JSON (";
-        QTest::addRow("truncated") << sound.left(sound.size() / 2) << "not JSON (";
-        QTest::addRow("garbage after") << sound + "}"
-                                       << "not JSON (";
-        QTest::addRow("an INI file") << QByteArray("[Sound]\nStart=bell.wav\n") << "not JSON (";
-        QTest::addRow("a list") << QByteArray("[{\"format\": \"brevimo-state\"}]") << "not a Brevimo state file";
-        QTest::addRow("another program's") << rootWith("format", "other-timer") << "not a Brevimo state file";
-        QTest::addRow("no format name") << rootWith("format", none) << "not a Brevimo state file";
-        QTest::addRow("future version") << rootWith("version", 2)
-                                        << "format version 2, where this Brevimo reads version 1";
-        QTest::addRow("version 0") << rootWith("version", 0) << "format version 0";
-        QTest::addRow("version as text") << rootWith("version", "1") << "no format version";
-        QTest::addRow("version 1.5") << rootWith("version", 1.5) << "no format version";
-        QTest::addRow("no version") << rootWith("version", none) << "no format version";
-        QTest::addRow("no countdowns") << rootWith("countdowns", none) << "\"countdowns\" is missing or not a list";
+        const auto bad = Status::Unreadable;
+        QTest::addRow("empty") << QByteArray() << bad << "the file is empty";
+        QTest::addRow("blank") << QByteArray(" \n\t\n") << bad << "the file is empty";
+        QTest::addRow("garbage") << QByteArray::fromHex("00ff5b013d0a7f5d5d3d7c7c7c00") << bad << "not JSON (";
+        QTest::addRow("truncated") << sound.left(sound.size() / 2) << bad << "not JSON (";
+        QTest::addRow("garbage after") << sound + "}" << bad << "not JSON (";
+        QTest::addRow("an INI file") << QByteArray("[Sound]\nStart=bell.wav\n") << bad << "not JSON (";
+        QTest::addRow("a list") << QByteArray("[{\"format\": \"brevimo-state\"}]") << bad << "not a Brevimo state file";
+        QTest::addRow("another program's") << rootWith("format", "other-timer") << bad << "not a Brevimo state file";
+        QJsonObject otherNewer = stateWith({soundCountdown()});
+        otherNewer.insert("format", "other-timer");
+        otherNewer.insert("version", 2);
+        QTest::addRow("another program's, version 2") << bytesOf(otherNewer) << bad << "not a Brevimo state file";
+        QTest::addRow("no format name") << rootWith("format", none) << bad << "not a Brevimo state file";
+        QTest::addRow("future version")
+            << rootWith("version", 2) << Status::Newer
+            << "format version 2, where this Brevimo reads up to version 1; it is left as it is";
+        QTest::addRow("far future version") << rootWith("version", 1000) << Status::Newer << "format version 1000,";
+        QTest::addRow("future version, countdowns an object")
+            << bytesOf(QJsonObject{{"format", "brevimo-state"}, {"version", 2}, {"countdowns", soundCountdown()}})
+            << Status::Newer << "format version 2,";
+        QJsonObject laterCountdown = soundCountdown();
+        laterCountdown.insert("kind", "alarmclock");
+        laterCountdown.remove("length");
+        QJsonObject laterRoot = stateWith({laterCountdown});
+        laterRoot.insert("version", 2);
+        QTest::addRow("future version, a countdown this one refuses")
+            << bytesOf(laterRoot) << Status::Newer << "format version 2,";
+        QTest::addRow("version 0") << rootWith("version", 0) << bad << "format version 0, which no Brevimo writes";
+        QTest::addRow("version -1") << rootWith("version", -1) << bad << "format version -1, which no Brevimo writes";
+        QTest::addRow("version as text") << rootWith("version", "1") << bad << "no format version";
+        QTest::addRow("version 1.5") << rootWith("version", 1.5) << bad << "no format version";
+        QTest::addRow("version 2.5") << rootWith("version", 2.5) << bad << "no format version";
+        QTest::addRow("no version") << rootWith("version", none) << bad << "no format version";
+        QTest::addRow("no countdowns") << rootWith("countdowns", none) << bad
+                                       << "\"countdowns\" is missing or not a list";
         QTest::addRow("countdowns an object")
-            << rootWith("countdowns", soundCountdown()) << "\"countdowns\" is missing or not a list";
-        QTest::addRow("countdown a number") << bytesOf(stateWith({5})) << "countdown 1: not an object";
-        QTest::addRow("unknown kind") << countdownWith("kind", "alarmclock")
+            << rootWith("countdowns", soundCountdown()) << bad << "\"countdowns\" is missing or not a list";
+        QTest::addRow("countdown a number") << bytesOf(stateWith({5})) << bad << "countdown 1: not an object";
+        QTest::addRow("unknown kind") << countdownWith("kind", "alarmclock") << bad
                                       << "countdown 1: \"kind\" is not one of track, preset, task, command";
-        QTest::addRow("kind in capitals") << countdownWith("kind", "Command") << "countdown 1: \"kind\" is not one";
-        QTest::addRow("unknown state") << countdownWith("state", "running") << "countdown 1: \"state\" is not one";
-        QTest::addRow("negative length") << countdownWith("length", -5) << "countdown 1: \"length\" is negative";
-        QTest::addRow("length as text") << countdownWith("length", "300") << "countdown 1: \"length\" is missing or";
-        QTest::addRow("length 2.5") << countdownWith("length", 2.5) << "countdown 1: \"length\" is missing or";
-        QTest::addRow("length beyond int") << countdownWith("length", 1e12) << "countdown 1: \"length\" is missing or";
-        QTest::addRow("no length") << countdownWith("length", none) << "countdown 1: \"length\" is missing or";
-        QTest::addRow("title a number") << countdownWith("title", 5) << "countdown 1: \"title\" is missing or";
-        QTest::addRow("repeat as text") << countdownWith("repeat", "true") << "countdown 1: \"repeat\" is missing";
-        QTest::addRow("alarm as 1") << countdownWith("alarm", 1) << "countdown 1: \"alarm\" is missing";
-        QTest::addRow("preset below -1") << countdownWith("preset", -2) << "countdown 1: \"preset\" is out of range";
-        QTest::addRow("negative held") << countdownWith("heldMs", -1) << "countdown 1: \"heldMs\" is out of range";
+        QTest::addRow("kind in capitals")
+            << countdownWith("kind", "Command") << bad << "countdown 1: \"kind\" is not one";
+        QTest::addRow("unknown state") << countdownWith("state", "running") << bad
+                                       << "countdown 1: \"state\" is not one";
+        QTest::addRow("negative length") << countdownWith("length", -5) << bad << "countdown 1: \"length\" is negative";
+        QTest::addRow("length as text") << countdownWith("length", "300") << bad
+                                        << "countdown 1: \"length\" is missing or";
+        QTest::addRow("length 2.5") << countdownWith("length", 2.5) << bad << "countdown 1: \"length\" is missing or";
+        QTest::addRow("length beyond int")
+            << countdownWith("length", 1e12) << bad << "countdown 1: \"length\" is missing or";
+        QTest::addRow("no length") << countdownWith("length", none) << bad << "countdown 1: \"length\" is missing or";
+        QTest::addRow("title a number") << countdownWith("title", 5) << bad << "countdown 1: \"title\" is missing or";
+        QTest::addRow("repeat as text") << countdownWith("repeat", "true") << bad
+                                        << "countdown 1: \"repeat\" is missing";
+        QTest::addRow("alarm as 1") << countdownWith("alarm", 1) << bad << "countdown 1: \"alarm\" is missing";
+        QTest::addRow("preset below -1") << countdownWith("preset", -2) << bad
+                                         << "countdown 1: \"preset\" is out of range";
+        QTest::addRow("negative held") << countdownWith("heldMs", -1) << bad
+                                       << "countdown 1: \"heldMs\" is out of range";
         QTest::addRow("held beyond the longest")
-            << countdownWith("heldMs", 3e12) << "countdown 1: \"heldMs\" is out of range";
-        QTest::addRow("due as a number") << countdownWith("due", 1748788500000.0) << "countdown 1: \"due\" is missing";
-        QTest::addRow("due in local time")
-            << countdownWith("due", "2025-06-01T14:35:00.000") << "countdown 1: \"due\" is missing";
-        QTest::addRow("due with an offset")
-            << countdownWith("due", "2025-06-01T14:35:00+02:00") << "countdown 1: \"due\" is missing";
-        QTest::addRow("due in month 13") << countdownWith("due", "2025-13-01T14:35:00.000Z")
+            << countdownWith("heldMs", 3e12) << bad << "countdown 1: \"heldMs\" is out of range";
+        QTest::addRow("due as a number") << countdownWith("due", 1748788500000.0) << bad
                                          << "countdown 1: \"due\" is missing";
-        QTest::addRow("due in year 1") << countdownWith("due", "0001-01-01T00:00:00.000Z")
+        QTest::addRow("due in local time")
+            << countdownWith("due", "2025-06-01T14:35:00.000") << bad << "countdown 1: \"due\" is missing";
+        QTest::addRow("due with an offset")
+            << countdownWith("due", "2025-06-01T14:35:00+02:00") << bad << "countdown 1: \"due\" is missing";
+        QTest::addRow("due in month 13") << countdownWith("due", "2025-13-01T14:35:00.000Z") << bad
+                                         << "countdown 1: \"due\" is missing";
+        QTest::addRow("due in year 1") << countdownWith("due", "0001-01-01T00:00:00.000Z") << bad
                                        << "countdown 1: \"due\" is out of range";
         QTest::addRow("due before the epoch")
-            << countdownWith("due", "1969-12-31T23:59:59.999Z") << "countdown 1: \"due\" is out of range";
+            << countdownWith("due", "1969-12-31T23:59:59.999Z") << bad << "countdown 1: \"due\" is out of range";
         QTest::addRow("due in year 275760")
-            << countdownWith("due", "+275760-09-13T00:00:00.000Z") << "countdown 1: \"due\" is missing";
+            << countdownWith("due", "+275760-09-13T00:00:00.000Z") << bad << "countdown 1: \"due\" is missing";
         QTest::addRow("alarm due as null")
-            << countdownWith("alarmDue", QJsonValue::Null) << "countdown 1: \"alarmDue\" is missing";
-        QTest::addRow("timer 0") << countdownWith("timer", 0) << "countdown 1: \"timer\" is out of range";
-        QTest::addRow("timer as text") << countdownWith("timer", "2") << "countdown 1: \"timer\" is missing";
+            << countdownWith("alarmDue", QJsonValue::Null) << bad << "countdown 1: \"alarmDue\" is missing";
+        QTest::addRow("timer 0") << countdownWith("timer", 0) << bad << "countdown 1: \"timer\" is out of range";
+        QTest::addRow("timer as text") << countdownWith("timer", "2") << bad << "countdown 1: \"timer\" is missing";
         QTest::addRow("place of one number")
-            << countdownWith("place", QJsonArray{5}) << "countdown 1: \"place\" is missing";
-        QTest::addRow("window a number") << countdownWith("window", 3) << "countdown 1: \"window\" is missing";
+            << countdownWith("place", QJsonArray{5}) << bad << "countdown 1: \"place\" is missing";
+        QTest::addRow("window a number") << countdownWith("window", 3) << bad << "countdown 1: \"window\" is missing";
         QJsonObject badPreset = soundCountdown();
         badPreset.insert("kind", "preset");
         QTest::addRow("preset without index")
-            << bytesOf(stateWith({badPreset})) << "countdown 1: \"preset\" is out of range";
+            << bytesOf(stateWith({badPreset})) << bad << "countdown 1: \"preset\" is out of range";
         QJsonObject second = soundCountdown();
         second.insert("length", -1);
-        QTest::addRow("second one bad") << bytesOf(stateWith({soundCountdown(), second}))
+        QTest::addRow("second one bad") << bytesOf(stateWith({soundCountdown(), second})) << bad
                                         << "countdown 2: \"length\" is negative";
         QByteArray large = sound;
         large.insert(1, QByteArray(1024 * 1024, ' '));
-        QTest::addRow("larger than a MiB") << large << "larger than 1048576 bytes";
+        QTest::addRow("larger than a MiB") << large << bad << "larger than 1048576 bytes";
+        QByteArray largeNewer = rootWith("version", 2);
+        largeNewer.insert(1, QByteArray(1024 * 1024, ' '));
+        QTest::addRow("future version, larger than a MiB") << largeNewer << bad << "larger than 1048576 bytes";
     }
-    void brokenFile_isRefused_andLeftAsItIs()
+    void fileItCannotTakeUp_isRefused_andLeftAsItIs()
     {
         QFETCH(QByteArray, content);
+        QFETCH(Status, status);
         QFETCH(QString, reason);
         QVERIFY(writeFile(statePath(), content));
-        QString problem;
-        QCOMPARE(settings::loadState(&problem), std::nullopt);
-        QVERIFY2(
-            problem.startsWith(QStringLiteral("state file ") + statePath() + QStringLiteral(" ignored: ") + reason),
-            qPrintable(problem));
-        QVERIFY(!problem.contains(QLatin1Char('\n')));
+        const state::ReadState loaded = state::loadState(paths);
+        QCOMPARE(loaded.status, status);
+        QVERIFY(loaded.timers.isEmpty());
+        QVERIFY2(loaded.problem.startsWith(QStringLiteral("state file ") + statePath() + QStringLiteral(": ") + reason),
+                 qPrintable(loaded.problem));
+        QVERIFY(!loaded.problem.contains(QLatin1Char('\n')));
+        if (status == Status::Newer)
+            QCOMPARE(loaded.version, QJsonDocument::fromJson(content).object().value("version").toInt());
         QCOMPARE(readFile(statePath()), content);
         QCOMPARE(filesIn(dir.path()), QStringList{"brevimo.state"});
     }
@@ -376,19 +445,21 @@ private slots:
     {
         // The base of the broken inputs above is itself sound, so that each row tests its one fault.
         QVERIFY(writeFile(statePath(), bytesOf(stateWith({soundCountdown(), soundCountdown()}))));
-        QString problem;
-        const auto loaded = settings::loadState(&problem);
-        QVERIFY2(loaded.has_value(), qPrintable(problem));
-        QCOMPARE(loaded->size(), 2);
-        QVERIFY(loaded->at(0) == record(Kind::Command, State::Counting, 300, QStringLiteral("Tea")));
+        const state::ReadState loaded = state::loadState(paths);
+        QVERIFY2(loaded.status == Status::Read, qPrintable(loaded.problem));
+        QVERIFY(loaded.problem.isEmpty());
+        QCOMPARE(loaded.version, 1);
+        QCOMPARE(loaded.timers.size(), 2);
+        QVERIFY(loaded.timers.at(0) == firstWindow(record(Kind::Command, State::Counting, 300, QStringLiteral("Tea"))));
     }
 
     void folderInsteadOfFile_isRefused()
     {
         QVERIFY(QDir().mkpath(statePath()));
-        QString problem;
-        QCOMPARE(settings::loadState(&problem), std::nullopt);
-        QCOMPARE(problem, QStringLiteral("state file ") + statePath() + QStringLiteral(" ignored: not a regular file"));
+        const state::ReadState loaded = state::loadState(paths);
+        QCOMPARE(loaded.status, Status::Unreadable);
+        QVERIFY(loaded.timers.isEmpty());
+        QCOMPARE(loaded.problem, QStringLiteral("state file ") + statePath() + QStringLiteral(": not a regular file"));
     }
 
     void failedSave_leavesThePreviousStateWhole_data()
@@ -400,13 +471,14 @@ private slots:
 #endif
         QTest::addRow("a folder in the file's place") << "folder";
         QTest::addRow("a countdown a load would refuse") << "refused";
+        QTest::addRow("a timer a load would refuse") << "refused timer";
     }
     void failedSave_leavesThePreviousStateWhole()
     {
         QFETCH(QString, obstacle);
         const QByteArray previous =
-            settings::formatState({record(Kind::Task, State::Paused, 1080, QStringLiteral("Rice"))});
-        CountdownRecords records{record(Kind::Track, State::Counting, 60)};
+            state::formatState({firstWindow(record(Kind::Task, State::Paused, 1080, QStringLiteral("Rice")))});
+        SavedTimers timers{firstWindow(record(Kind::Track, State::Counting, 60))};
         QString file = statePath();
         QString kept = file; // where the previous state lies
         if (obstacle == QStringLiteral("read-only")) {
@@ -415,8 +487,12 @@ private slots:
         } else if (obstacle == QStringLiteral("folder")) {
             QVERIFY(QDir().mkpath(file));
             kept = file + QStringLiteral("/inside");
+        } else if (obstacle == QStringLiteral("refused")) {
+            timers.append(firstWindow(record(Kind::Track, State::Counting, -1)));
         } else {
-            records.append(record(Kind::Track, State::Counting, -1));
+            SavedTimer unnumbered = firstWindow(record(Kind::Track, State::Counting, 60));
+            unnumbered.number = 0;
+            timers.append(unnumbered);
         }
         QVERIFY(writeFile(kept, previous));
         const QString folder = QFileInfo(file).absolutePath();
@@ -428,10 +504,10 @@ private slots:
 #ifndef Q_OS_WIN
             const ReadOnly appFolder(dir.path());
             const ReadOnly stateFolder(folder);
-            saved = settings::saveState(records, &error);
+            saved = state::saveState(paths, timers, &error);
 #endif
         } else {
-            saved = settings::saveState(records, &error);
+            saved = state::saveState(paths, timers, &error);
         }
         QVERIFY(!saved);
         QVERIFY2(error.startsWith(QStringLiteral("Unable to write to ") + file + QStringLiteral(": ")),

@@ -1,9 +1,8 @@
 #include "common/AppError.h"
 #include "common/AppPaths.h"
 #include "fakes/Files.h"
+#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
-#include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +17,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <numeric>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -70,20 +70,30 @@ qsizetype taskBytes(const TQuickTaskList& tasks)
     return size;
 }
 
-void saveVersion(qint64 k)
+// Saves tasks as the options dialog's OK does, keeping every one, with the background switch on or
+// off.
+void save(const AppPaths& paths, const TQuickTaskList& tasks, bool playBackground)
 {
-    SoundPlayBG = k % 2;
-    TQuickTaskList tasks = versionTasks(k);
-    settings::SaveINI(tasks);
+    Settings settings(paths);
+    SoundSettings sounds;
+    sounds.SoundPlayBG = playBackground;
+    QList<int> all(tasks.size());
+    std::iota(all.begin(), all.end(), 0);
+    settings.SaveINI(tasks, all, sounds, settings.defaults());
+}
+
+void saveVersion(const AppPaths& paths, qint64 k)
+{
+    save(paths, versionTasks(k), k % 2);
 }
 
 // The version a file holds, read back through LoadINI; -1 when it holds none.
-qint64 loadedVersion()
+qint64 loadedVersion(const AppPaths& paths)
 {
-    TQuickTaskList tasks;
-    settings::LoadINI(tasks, {});
+    Settings settings(paths);
+    settings.LoadINI();
     static const QRegularExpression caption(QStringLiteral("^Version (\\d+) task 000$"));
-    for (const TQuickTaskInfo& t : tasks) {
+    for (const TQuickTaskInfo& t : settings.tasks()) {
         const auto match = caption.match(t.Caption);
         if (match.hasMatch())
             return match.captured(1).toLongLong();
@@ -91,13 +101,13 @@ qint64 loadedVersion()
     return -1;
 }
 
-[[noreturn]] void saveForever(SaverState* state, qint64 firstVersion)
+[[noreturn]] void saveForever(const AppPaths& paths, SaverState* state, qint64 firstVersion)
 {
     for (qint64 n = 0;; ++n) {
         state->started.store(n + 1);
         state->saving.store(1);
         try {
-            saveVersion(firstVersion + n);
+            saveVersion(paths, firstVersion + n);
         } catch (...) {
             _exit(3);
         }
@@ -209,8 +219,10 @@ class TestKilledSaves : public QObject
     QTemporaryDir dir;
     QTemporaryDir scratch;
     QHash<qint64, QByteArray> expected;
+    AppPaths paths; // the program's, in the folder of the case
 
-    QString iniPath() const { return AppPath + QStringLiteral("brevimo.ini"); }
+    static QString iniPath(const AppPaths& in) { return in.AppPath + QStringLiteral("brevimo.ini"); }
+    QString iniPath() const { return iniPath(paths); }
 
     // The bytes that a save of version k writes over the hand-edited file.
     QByteArray expectedBytes(qint64 k)
@@ -218,40 +230,29 @@ class TestKilledSaves : public QObject
         auto it = expected.find(k);
         if (it != expected.end())
             return *it;
-        const QString appPath = AppPath;
-        AppPath = scratch.path() + QLatin1Char('/');
-        writeFile(iniPath(), kUserFile);
-        saveVersion(k);
-        const QByteArray bytes = readFile(iniPath());
-        AppPath = appPath;
-        return *expected.insert(k, bytes);
+        const AppPaths elsewhere = AppPaths::inFolder(scratch.path());
+        writeFile(iniPath(elsewhere), kUserFile);
+        saveVersion(elsewhere, k);
+        return *expected.insert(k, readFile(iniPath(elsewhere)));
     }
 
 private slots:
-    void initTestCase()
-    {
-        AppName = QStringLiteral("brevimo");
-        DefaultStartFile = QStringLiteral("start.wav");
-        DefaultAlarmFile = QStringLiteral("alarm.wav");
-        DefaultBackFile = QStringLiteral("back.wav");
-    }
-
     void killedAtRandomMoments_fileIsAlwaysOneWholeVersion()
     {
         const int kills = envInt("BREVIMO_STRESS_KILLS", 1000);
         const quint32 seed = quint32(envInt("BREVIMO_STRESS_SEED", 20261216));
-        AppPath = dir.path() + QLatin1Char('/');
+        paths = AppPaths::inFolder(dir.path());
         QVERIFY(writeFile(iniPath(), kUserFile));
-        saveVersion(0);
+        saveVersion(paths, 0);
         QCOMPARE(readFile(iniPath()), expectedBytes(0));
 
         // A kill lands anywhere in a save, or between two, when it comes within a few saves' time.
         QElapsedTimer clock;
         clock.start();
         for (int i = 1; i <= 20; ++i)
-            saveVersion(i);
+            saveVersion(paths, i);
         const qint64 saveUs = clock.nsecsElapsed() / 1000 / 20;
-        saveVersion(0);
+        saveVersion(paths, 0);
         const qint64 firstWindow = qMax<qint64>(4 * saveUs, 200);
         qint64 window = firstWindow;
 
@@ -270,7 +271,7 @@ private slots:
             const pid_t child = fork();
             QVERIFY(child >= 0);
             if (child == 0)
-                saveForever(state, first);
+                saveForever(paths, state, first);
             sleepMicroseconds(qint64(random.bounded(quint32(window))));
             QCOMPARE(kill(child, SIGKILL), 0);
             int status = 0;
@@ -288,7 +289,7 @@ private slots:
             const qint64 done = state->done.load();
             const qint64 started = state->started.load();
             const QByteArray bytes = readFile(iniPath());
-            const qint64 version = loadedVersion();
+            const qint64 version = loadedVersion(paths);
             const bool inOrder = done > 0 ? version >= first + done - 1 && version <= first + started - 1
                                           : version == previous || (started > 0 && version == first);
             QString fault;
@@ -344,20 +345,18 @@ private slots:
         } else {
             full = std::make_unique<FileSizeLimit>();
         }
-        AppPath = full->folder();
+        paths = AppPaths::inFolder(full->folder());
         QVERIFY(writeFile(iniPath(), kUserFile));
-        SoundPlayBG = false;
-        TQuickTaskList small = versionTasks(1, 1);
-        settings::SaveINI(small);
+        save(paths, versionTasks(1, 1), false);
         const QByteArray old = readFile(iniPath());
         QVERIFY(old.size() < 4096);
 
         QVERIFY(full->fill());
-        TQuickTaskList large = versionTasks(2, 200);
+        const TQuickTaskList large = versionTasks(2, 200);
         QVERIFY(taskBytes(large) > 2 * 4096);
         QString error;
         try {
-            settings::SaveINI(large);
+            save(paths, large, false);
         } catch (const AppError& e) {
             error = QString::fromStdString(e.what());
         }
@@ -365,14 +364,14 @@ private slots:
 
         QCOMPARE(error, QStringLiteral("Unable to write to ") + iniPath());
         QCOMPARE(readFile(iniPath()), old);
-        QCOMPARE(loadedVersion(), 1);
+        QCOMPARE(loadedVersion(paths), 1);
         QStringList files = QDir(full->folder()).entryList(QDir::Files | QDir::Hidden);
         files.removeOne(QStringLiteral("filler"));
         QCOMPARE(files, QStringList{QStringLiteral("brevimo.ini")});
 
         // With room again, the same save goes through.
-        settings::SaveINI(large);
-        QCOMPARE(loadedVersion(), 2);
+        save(paths, large, false);
+        QCOMPARE(loadedVersion(paths), 2);
         QVERIFY(readFile(iniPath()).startsWith("; my timer settings\n"));
     }
 };

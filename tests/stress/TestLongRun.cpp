@@ -1,17 +1,16 @@
-#include "common/AppPaths.h"
-#include "countdown/CountdownController.h"
+#include "countdown/Countdown.h"
+#include "countdown/Presets.h"
+#include "countdown/Ticker.h"
 #include "fakes/FakeAudioLibrary.h"
-#include "fakes/FakeCountdownView.h"
+#include "fakes/FakeClock.h"
 #include "fakes/Files.h"
-#include "settings/SoundResolution.h"
-#include "settings/SoundSettings.h"
+#include "fakes/Settings.h"
 #include "sound/SoundPlayer.h"
 #include "stress/LiveHeap.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -24,14 +23,15 @@ constexpr int kHour = 3600;
 // that tick. Any leak of a few bytes per countdown (10,000 of them) or per tick exceeds it.
 constexpr qint64 kHeapSlack = 16 * 1024;
 
-// The audio library with the passing of time: every tick a playing stream moves on by a second,
-// and one that reaches its end frees itself (or starts again when it loops). Records the tick at
-// which each alarm starts to play.
+// The audio library with the passing of time: every second a playing stream moves on by a second,
+// and one that reaches its end frees itself (or starts again when it loops). Records the moment, on
+// the clock's steady time, at which each alarm starts to play.
 class TimedAudio : public FakeAudioLibrary
 {
 public:
-    int tick = 0;
-    QList<int> alarmTicks;
+    explicit TimedAudio(const FakeClock& clock) : m_clock(clock) {}
+
+    QList<qint64> alarmMs;
 
     quint32 streamCreateFile(const QString& path, bool loop, bool autoFree) override
     {
@@ -44,7 +44,7 @@ public:
     {
         const bool ok = FakeAudioLibrary::channelPlay(h);
         if (ok && m_alarms.remove(h))
-            alarmTicks << tick;
+            alarmMs << m_clock.steady;
         return ok;
     }
     void advanceSecond()
@@ -67,24 +67,18 @@ public:
     }
 
 private:
+    const FakeClock& m_clock;
     QSet<quint32> m_alarms;
 };
 
-// The window's side of the sound player: the alarm dialog is closed as soon as it opens.
+// The window's side of the sound player: the boxes that report what fails, none of which may come.
 class QuickHost : public ISoundHost
 {
 public:
-    int dialogs = 0;
     QStringList errors;
 
     void showAudioError(const QString& text) override { errors << text; }
     void showVersionErrorAndQuit(const QString& text) override { errors << text; }
-    void openAlarmDialog(const QString&, qint64, std::function<void()> closed) override
-    {
-        ++dialogs;
-        closed();
-    }
-    void closeAlarmDialog() override {}
 };
 
 // The countdown's outside effects as the program has them: sound through the player and the audio
@@ -94,40 +88,24 @@ class PlayerServices : public ICountdownServices
 public:
     explicit PlayerServices(SoundPlayer& player) : m_player(player) {}
 
-    quint32 PlaySoundFile(const QString& file, bool loop, bool popup, const QString& caption, const QString& note,
-                          qint64 lateMs) override
+    void playOpeningSound(const QString& file, bool background) override
     {
-        return m_player.PlaySoundFile(file, loop, popup, caption, note, lateMs);
+        m_player.playOpeningSound(file, background);
     }
-    void closeAlarm() override { m_player.closeAlarm(); }
-    void notify(const QString&) override {}
+    void playAlarm(const QString& file, bool loop, bool waits) override { m_player.playAlarm(file, loop, waits); }
+    void alarmAcknowledged() override { m_player.alarmAcknowledged(); }
     void StopSound() override { m_player.StopSound(); }
     void PauseSound(bool paused) override { m_player.PauseSound(paused); }
-    QString GetPlayStatus(quint32 channel) override { return m_player.GetPlayStatus(channel); }
-    void ShutdownSystem(quint32, std::function<void(PowerOffResult)>) override {} // never asked for here
+    void notify(const QString&) override {}
+    void ShutdownSystem(std::function<void(PowerOffResult)>) override {} // never asked for here
 
 private:
     SoundPlayer& m_player;
 };
 
-// The clocks at the test's tick: one second each, from midnight. A click comes a moment after the
-// tick before.
-class TickClock : public ICountdownClock
+struct Planned
 {
-public:
-    bool clicking = false;
-
-    explicit TickClock(const int& tick) : m_tick(tick) {}
-    qint64 steadyMs() const override { return qint64(m_tick) * 1000 - (clicking ? 999 : 0); }
-    QDateTime wallNow() const override { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addMSecs(steadyMs()); }
-
-private:
-    const int& m_tick;
-};
-
-struct Countdown
-{
-    int start = 0;   // the click comes just before this tick
+    int start = 0;   // the second of the test's in which the click comes, a moment after its turn
     int preset = -1; // a quick timer, or
     int task = -1;   // a quick task
     int seconds = 0;
@@ -136,24 +114,17 @@ struct Countdown
 
 } // namespace
 
-// A day in the life of the countdown: 86,400 ticks of a fake clock and 10,000 countdowns that run
-// out, half of them with "Repeat Alarm", through the sound player and the fake audio library.
+// A day in the life of the countdown: 86,400 seconds of a fake clock, with every tick it brings, and
+// 10,000 countdowns that run out, half of them with "Repeat Alarm", through the sound player and the
+// fake audio library.
 class TestLongRun : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-
 private slots:
     void day_allAlarmsOnTheirSecond_memoryFlat()
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
-        DefaultStartFile = QStringLiteral("start.wav");
-        DefaultAlarmFile = QStringLiteral("alarm.wav");
-        DefaultBackFile = QStringLiteral("back.wav");
-        SoundStart = SoundAlarm = SoundBack = QString();
-        SoundPlayBG = false;
+        TestSettings files;
         TQuickTaskList tasks;
         for (int i = 0; i < 8; ++i) {
             const QString sound = i == 7 ? QStringLiteral("alarm-gone.wav") : QStringLiteral("alarm-%1.wav").arg(i);
@@ -162,19 +133,27 @@ private slots:
         }
         for (const TQuickTaskInfo& t : std::as_const(tasks)) {
             if (t.Sound != QLatin1String("alarm-gone.wav"))
-                QVERIFY(writeFile(AppPath + t.Sound, {}));
-            QVERIFY(writeFile(AppPath + t.Back, {}));
+                QVERIFY(writeFile(files.file(t.Sound), {}));
+            QVERIFY(writeFile(files.file(t.Back), {}));
         }
-        for (const QString& name : {DefaultStartFile, DefaultAlarmFile, DefaultBackFile})
-            QVERIFY(writeFile(AppPath + name, {}));
+        const DefaultSoundFiles defaults;
+        for (const QString& name : {defaults.DefaultStartFile, defaults.DefaultAlarmFile, defaults.DefaultBackFile})
+            QVERIFY(writeFile(files.file(name), {}));
+        // No sound of the user's own: the default files play.
+        QVERIFY(files.write(tasks, {QString(), QString(), QString(), false}));
+        QCOMPARE(files.settings.tasks(), tasks);
 
-        // The day's plan: countdowns one after another, with up to two idle ticks between them.
+        // The day's plan: countdowns one after another, with up to two idle seconds between them. The
+        // clicks come a moment after the turn of a second of the test's, and so does each alarm, a whole
+        // number of seconds after its click.
+        constexpr qint64 kClickMs = 1;
         QRandomGenerator random(20261216);
-        QList<Countdown> plan;
-        QList<int> expectedAlarms;
+        QList<Planned> plan;
+        QList<qint64> expectedAlarms; // ms from the day's start
+        QList<qsizetype> firstAlarm;  // each countdown's first alarm in expectedAlarms
         int next = 2;
         for (int i = 0; i < 10000; ++i) {
-            Countdown c;
+            Planned c;
             c.start = next;
             const quint32 kind = random.bounded(200u);
             if (kind < 3)
@@ -183,78 +162,91 @@ private slots:
                 c.preset = 1; // 30 s
             else
                 c.task = int(random.bounded(quint32(tasks.size())));
-            c.seconds = c.preset >= 0 ? CountdownController::kPresetSeconds[c.preset] : tasks[c.task].Time;
+            c.seconds = c.preset >= 0 ? kPresets[size_t(c.preset)].seconds : tasks[c.task].Time;
             c.repeat = i % 2 == 1;
-            expectedAlarms << c.start + c.seconds - 1;
+            const qint64 click = qint64(c.start - 1) * 1000 + kClickMs;
+            firstAlarm << expectedAlarms.size();
+            expectedAlarms << click + qint64(c.seconds) * 1000;
             if (c.repeat)
-                expectedAlarms << c.start + 2 * c.seconds - 1;
-            next = expectedAlarms.last() + 1 + int(random.bounded(3u));
+                expectedAlarms << click + 2 * qint64(c.seconds) * 1000;
+            // The second in which the last alarm rang, then up to two idle seconds.
+            next = int(expectedAlarms.last() / 1000) + 1 + int(random.bounded(3u));
             plan << c;
         }
-        QVERIFY2(next <= kDay, qPrintable(QStringLiteral("the plan needs %1 ticks").arg(next)));
+        QVERIFY2(next <= kDay, qPrintable(QStringLiteral("the plan needs %1 seconds").arg(next)));
 
-        TimedAudio audio;
+        FakeClock clock;
+        const qint64 dayStart = clock.steady;
+        TimedAudio audio(clock);
         QuickHost host;
-        TChannels channels;
-        SoundPlayer player(audio, host, channels);
+        SoundPlayer player(audio, host);
         PlayerServices services(player);
-        TickClock tickClock(audio.tick);
-        FakeCountdownView view;
-        CountdownController controller(view, services, tickClock, tasks, channels);
-        view.controller = &controller;
+        Ticker ticker(clock);
+        Countdown countdown(ticker, clock, files.settings);
+        countdown.setServices(&services);
+        // The alarm dialog is answered as soon as it opens.
+        int dialogs = 0;
+        connect(&countdown, &Countdown::alarmShowingChanged, this, [&] {
+            if (!countdown.alarmShowing())
+                return;
+            ++dialogs;
+            countdown.acknowledgeAlarm();
+        });
         player.InitAudio();
-        controller.reset();
-        controller.timerTimer(Sender::MainForm);
 
-        QElapsedTimer clock;
-        clock.start();
+        QElapsedTimer elapsed;
+        elapsed.start();
         // Nothing that the test itself keeps may grow during the day.
         QList<qint64> heap; // at the end of each hour
         heap.reserve(kDay / kHour);
-        audio.alarmTicks.reserve(expectedAlarms.size() + 1);
+        audio.alarmMs.reserve(expectedAlarms.size() + 1);
         qsizetype planned = 0;
+        // Once a repeating countdown has rung, the user switches repeat off: its next run is the last.
+        const auto repeatOffAfterItsFirstAlarm = [&] {
+            if (planned == 0)
+                return;
+            const Planned& current = plan[planned - 1];
+            if (current.repeat && countdown.repeat() && audio.alarmMs.size() == firstAlarm[planned - 1] + 1)
+                countdown.setRepeat(false);
+        };
+        const auto until = [&](qint64 ms) {
+            clock.advance(dayStart + ms - clock.steady);
+            repeatOffAfterItsFirstAlarm();
+        };
         for (int t = 1; t <= kDay; ++t) {
-            audio.tick = t;
             if (planned < plan.size() && plan[planned].start == t) {
-                const Countdown& c = plan[planned++];
-                tickClock.clicking = true;
-                controller.chkAlarmRepeatClick(c.repeat);
-                if (c.preset >= 0) {
-                    view.quickTimer = c.preset;
-                    controller.grpQuickTimerClick(Sender::QuickTimer);
-                } else {
-                    view.quickTask = c.task;
-                    controller.lstQuickTaskClick(Sender::QuickTask);
-                }
-                tickClock.clicking = false;
-            } else if (controller.remaining < 0 && t % 7 == 0) {
-                controller.btnTimerClearClick(Sender::TimerClear); // idle: clearing changes nothing
+                const Planned& c = plan[planned++];
+                until(qint64(t - 1) * 1000 + kClickMs);
+                countdown.setRepeat(c.repeat);
+                if (c.preset >= 0)
+                    countdown.choosePreset(c.preset);
+                else
+                    countdown.chooseTask(c.task);
             }
-            controller.timerTimer(Sender::Timer);
-            // Once a repeating countdown has fired, the user switches repeat off: its next run is the last.
-            const Countdown& current = plan[qMax<qsizetype>(planned - 1, 0)];
-            if (controller.options().repeat && !audio.alarmTicks.isEmpty() && audio.alarmTicks.last() == t &&
-                t == current.start + current.seconds - 1)
-                controller.chkAlarmRepeatClick(false);
+            until(qint64(t) * 1000);
+            if (countdown.state() == CountdownState::Idle && t % 7 == 0)
+                countdown.clear(); // idle: clearing changes nothing
             audio.advanceSecond();
             if (t % kHour == 0)
                 heap << liveHeapBytes();
         }
-        const double seconds = clock.elapsed() / 1000.0;
+        const double seconds = elapsed.elapsed() / 1000.0;
 
         QCOMPARE(host.errors, QStringList());
-        QCOMPARE(audio.alarmTicks.size(), expectedAlarms.size());
+        for (qint64& ms : audio.alarmMs)
+            ms -= dayStart;
+        QCOMPARE(audio.alarmMs.size(), expectedAlarms.size());
         int late = 0;
         for (qsizetype i = 0; i < expectedAlarms.size(); ++i)
-            late += audio.alarmTicks[i] != expectedAlarms[i];
-        QCOMPARE(audio.alarmTicks, expectedAlarms);
+            late += audio.alarmMs[i] != expectedAlarms[i];
+        QCOMPARE(audio.alarmMs, expectedAlarms);
         QVERIFY2(audio.streams.size() <= 1, qPrintable(QString::number(audio.streams.size())));
 
         const qint64 growth = heap.last() - heap.first();
-        qInfo("%d ticks, %lld countdowns (%lld with repeat), %lld alarms, %d off their second, %d alarm dialogs; "
+        qInfo("%d seconds, %lld countdowns (%lld with repeat), %lld alarms, %d off their moment, %d alarm dialogs; "
               "live heap after hour 1: %lld bytes, after hour 24: %lld bytes (growth %lld, allowed %lld; "
               "hourly from %lld to %lld); %.1f s",
-              kDay, qint64(plan.size()), qint64(plan.size() / 2), qint64(audio.alarmTicks.size()), late, host.dialogs,
+              kDay, qint64(plan.size()), qint64(plan.size() / 2), qint64(audio.alarmMs.size()), late, dialogs,
               heap.first(), heap.last(), growth, kHeapSlack, *std::min_element(heap.begin(), heap.end()),
               *std::max_element(heap.begin(), heap.end()), seconds);
         QVERIFY2(growth <= kHeapSlack, qPrintable(QStringLiteral("the live heap grew by %1 bytes").arg(growth)));

@@ -137,19 +137,20 @@ private slots:
     {
         bool ok = false;
         const int alarms = qMax(kWarmUpAlarms + 100, qEnvironmentVariableIntValue("BREVIMO_STRESS_ALARMS", &ok));
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
+        const AppPaths paths = AppPaths::inFolder(dir.path());
         QString bin = qEnvironmentVariable("BREVIMO_BIN_DIR");
         if (bin.isEmpty())
             bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
         for (const char* name : {"start.wav", "alarm.wav", "back.wav"})
-            QVERIFY(QFile::copy(bin + QLatin1Char('/') + QLatin1String(name), AppPath + QLatin1String(name)));
-        QVERIFY(writeFile(AppPath + QStringLiteral("brevimo.ini"), "[Tasks]\nTask_0=One second|1||0|-1||0\n"));
+            QVERIFY(QFile::copy(bin + QLatin1Char('/') + QLatin1String(name), paths.AppPath + QLatin1String(name)));
+        QVERIFY(writeFile(paths.AppPath + QStringLiteral("brevimo.ini"), "[Tasks]\nTask_0=One second|1||0|-1||0\n"));
         QStringList messages;
         Dialogs::setAnswererForTesting([&](const Dialogs::Message& m) { messages << m.text; });
 
         WatchedAudio audio;
-        Program program(audio);
+        Program::Options options;
+        options.paths = paths;
+        Program program(audio, options);
         TMainForm& form = program.window();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

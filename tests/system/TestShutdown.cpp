@@ -29,13 +29,12 @@ class TestShutdown : public QObject
 
     QList<QVariantList> powerOffs() const { return bus.calls(logind, path, QStringLiteral("PowerOff")); }
 
-    // The program's folder, with the two sounds an expiry may ask for.
-    static bool useProgramFolder(const QTemporaryDir& dir)
+    // The program's folder, with the two sounds an expiry may ask for; its paths in options.
+    static bool useProgramFolder(const QTemporaryDir& dir, Program::Options& options)
     {
-        AppPath = dir.path() + QLatin1Char('/');
-        AppName = QStringLiteral("brevimo");
+        options.paths = AppPaths::inFolder(dir.path());
         for (const char* name : {"start.wav", "alarm.wav"}) {
-            QFile f(AppPath + QLatin1String(name));
+            QFile f(options.paths.AppPath + QLatin1String(name));
             if (!f.open(QIODevice::WriteOnly))
                 return false;
         }
@@ -46,7 +45,7 @@ class TestShutdown : public QObject
     static PowerOffResult requestPowerOff()
     {
         std::optional<PowerOffResult> answer;
-        ShutdownSystem(12, [&answer](PowerOffResult result) { answer = result; });
+        ShutdownSystem([&answer](PowerOffResult result) { answer = result; });
         if (answer.has_value())
             qFatal("answered from inside the call");
         if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 30000))
@@ -121,29 +120,28 @@ private slots:
                               QStringLiteral("PowerOff"), QStringLiteral("b"), QString(),
                               QStringLiteral("import time; time.sleep(0.5)")));
         QTemporaryDir dir;
-        QVERIFY(useProgramFolder(dir));
+        Program::Options options;
+        QVERIFY(useProgramFolder(dir, options));
         Dialogs::setAnswererForTesting([](const Dialogs::Message& m) { QFAIL(qPrintable(m.text)); });
         FakeAudioLibrary audio;
         FakeClock clock;
-        Program::Options settings;
-        settings.clock = &clock;
-        Program program(audio, settings);
+        options.clock = &clock;
+        Program program(audio, options);
         // The real request, watched: answered once the program has taken logind's answer.
         std::optional<PowerOffResult> answered;
-        program.services().setPowerOffForTesting(
-            [&answered](std::uint32_t flags, std::function<void(PowerOffResult)> done) {
-                ShutdownSystem(flags, [&answered, done = std::move(done)](PowerOffResult result) {
-                    done(result);
-                    answered = result;
-                });
+        program.services().setPowerOffForTesting([&answered](std::function<void(PowerOffResult)> done) {
+            ShutdownSystem([&answered, done = std::move(done)](PowerOffResult result) {
+                done(result);
+                answered = result;
             });
+        });
         TMainForm& form = program.window();
         int alarms = 0;
         program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) { ++alarms; });
         form.findChild<QCheckBox*>("chkAlarmShutdown")->setChecked(true);
         form.findChild<QRadioButton*>("grpQuickTimerItem0")->click();
         for (int i = 0; i < 16; ++i)
-            clock.advance(1000), program.controller().timerTimer(Sender::Timer);
+            clock.advance(1000);
         QTRY_VERIFY_WITH_TIMEOUT(answered.has_value(), 30000);
         QCOMPARE(*answered, PowerOffResult::Accepted);
         QCOMPARE(powerOffs(), (QList<QVariantList>{{false}}));
@@ -161,12 +159,12 @@ private slots:
         denyPowerOff(QStringLiteral("import time; time.sleep(1.5); raise dbus.exceptions.DBusException('Denied', "
                                     "name='org.freedesktop.DBus.Error.AccessDenied')"));
         QTemporaryDir dir;
-        QVERIFY(useProgramFolder(dir));
+        Program::Options options;
+        QVERIFY(useProgramFolder(dir, options));
         FakeAudioLibrary audio;
         FakeClock clock;
-        Program::Options settings;
-        settings.clock = &clock;
-        Program program(audio, settings);
+        options.clock = &clock;
+        Program program(audio, options);
         QStringList shown;
         program.alarmHost().setAlarmDialogRunnerForTesting(
             [&](QDialog& dialog) { shown << dialog.findChild<QLabel*>(QStringLiteral("lblContent"))->text(); });
@@ -175,7 +173,7 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         for (int i = 0; i < 15; ++i)
-            clock.advance(1000), program.controller().timerTimer(Sender::Timer);
+            clock.advance(1000);
         QVERIFY(waited.elapsed() < 1000); // the expiry did not wait for polkit
         QVERIFY(shown.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 15000);
