@@ -268,14 +268,22 @@ QList<int> writeSettings(const QString& fileName, const DefaultSoundFiles& defau
     ini.writeString(kSound, QStringLiteral("Alarm"), defaults.DefaultAlarmFile);
     ini.writeString(kSound, QStringLiteral("Back"), defaults.DefaultBackFile);
     ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(playBackground));
-    // After the keys that every version writes, in the order they write them.
-    ini.writeString(kSound, QStringLiteral("Warn"), defaults.DefaultWarnFile);
+    // After the keys that every version writes, in the order they write them, and only once they say
+    // more than their defaults: a user who changes none of them keeps the file every version wrote.
+    const auto writeNew = [&ini](const QString& section, const char* key, const QString& value,
+                                 const QString& defaultValue) {
+        if (value != defaultValue || ini.hasKey(section, QLatin1String(key)))
+            ini.writeString(section, QLatin1String(key), value);
+    };
+    writeNew(kSound, "Warn", defaults.DefaultWarnFile, DefaultSoundFiles().DefaultWarnFile);
     if (alarm) {
-        ini.writeString(kAlarm, QStringLiteral("Snooze"), QString::number(alarm->SnoozeMinutes));
-        ini.writeString(kAlarm, QStringLiteral("WarnBefore"), QString::number(alarm->WarnMinutes));
-        ini.writeString(kAlarm, QStringLiteral("Volume"), QString::number(alarm->Volume));
-        ini.writeString(kAlarm, QStringLiteral("FadeIn"), QString::number(alarm->FadeIn));
-        ini.writeString(kAlarm, QStringLiteral("StopAfter"), QString::number(alarm->StopAfter));
+        const AlarmSettings initial;
+        const auto number = [](int value) { return QString::number(value); };
+        writeNew(kAlarm, "Snooze", number(alarm->SnoozeMinutes), number(initial.SnoozeMinutes));
+        writeNew(kAlarm, "WarnBefore", number(alarm->WarnMinutes), number(initial.WarnMinutes));
+        writeNew(kAlarm, "Volume", number(alarm->Volume), number(initial.Volume));
+        writeNew(kAlarm, "FadeIn", number(alarm->FadeIn), number(initial.FadeIn));
+        writeNew(kAlarm, "StopAfter", number(alarm->StopAfter), number(initial.StopAfter));
     }
 
     // Sorted apart: a list that the file did not take stays in the order its callers know.

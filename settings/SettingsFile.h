@@ -46,7 +46,9 @@ void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, So
                   TQuickTaskList* tasks, AlarmSettings* alarm = nullptr);
 
 // Writes the settings file fileName atomically (see IniFile::save): the default files for the four
-// sounds, the switch, the alarm's defaults when given (else the section stays as the file has it),
+// sounds, the switch, the alarm's defaults when given (else the section stays as the file has it;
+// the warning sound and the alarm's defaults are written only where the file has them already or
+// they differ from their defaults),
 // and the tasks at the indices in kept, sorted by caption (tasks of the same caption keep their
 // order); then tasks holds just those, in that order. Returns where each task went: for each index
 // before the call, its index now, or -1 when it was left out. Sections and keys that the program does

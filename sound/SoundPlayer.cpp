@@ -197,15 +197,11 @@ void SoundPlayer::silenceAlarm()
 {
     if (m_alarmWaiting && m_alarmSilenced)
         return;
-    // Only a handle that still plays for this timer: a call on a stale one would leave its error
-    // for the next StopSound of any timer to see. A new sound since (StopSound) has cleared the fields.
+    // Only a handle that is still this timer's sound: a new sound since (StopSound) has cleared the
+    // fields, and its stream may be another's by now.
     quint32 handle = m_alarmWaiting ? m_alarmChannel : m_channels.sound_alarm;
-    if (handle != 0 && (handle == m_channels.sound_handle || handle == m_channels.sound_alarm)) {
-        for (quint32* field : {&m_channels.sound_handle, &m_channels.sound_alarm})
-            if (*field == handle)
-                *field = 0;
+    if (handle != 0 && (handle == m_channels.sound_handle || handle == m_channels.sound_alarm))
         release(handle);
-    }
     if (!m_alarmWaiting)
         return;
     m_alarmSilenced = true;

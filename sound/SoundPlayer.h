@@ -84,6 +84,11 @@ private:
         bool channelStop(quint32 handle) override { return note(m_audio.channelStop(handle)); }
         bool streamFree(quint32 handle) override { return note(m_audio.streamFree(handle)); }
         bool channelPause(quint32 handle, bool paused) override { return note(m_audio.channelPause(handle, paused)); }
+        bool channelSetLoudness(quint32 handle, int volume, int fadeInMs) override
+        {
+            return note(m_audio.channelSetLoudness(handle, volume, fadeInMs));
+        }
+        bool playEffect(const QString& path, int volume) override { return note(m_audio.playEffect(path, volume)); }
         qint64 channelGetLength(quint32 handle) override { return note(m_audio.channelGetLength(handle)); }
         qint64 channelGetPosition(quint32 handle) override { return note(m_audio.channelGetPosition(handle)); }
         double channelBytes2Seconds(quint32 handle, qint64 bytes) override

@@ -149,8 +149,9 @@ QJsonObject toJson(const SavedTimer& timer)
         {QStringLiteral("alarm"), record.alarm},
         {QStringLiteral("alarmCaption"), record.alarmCaption},
         {QStringLiteral("alarmDue"), momentText(record.alarmDueUtcMs)},
-        {QStringLiteral("warn"), record.warn},
     };
+    if (record.warn != 0)
+        json.insert(QStringLiteral("warn"), record.warn);
     // A snoozed alarm is a countdown of a command to a reader that knows none.
     if (record.snooze) {
         json.insert(QStringLiteral("snooze"), true);

@@ -28,6 +28,13 @@ namespace {
 
 using gnugettext::N_;
 
+// Under a command without a problem: how it is written.
+QString commandHint()
+{
+    return gnugettext::gettext("A program and its arguments, split into words as a shell splits them; {title} "
+                               "stands for the caption.");
+}
+
 QLabel* label(const QString& text, QWidget* parent, int x, int y, int w, int h)
 {
     auto* l = new QLabel(text, parent);
@@ -233,7 +240,8 @@ void TOptionsForm::buildControls()
     edTaskCommand->setObjectName(QStringLiteral("edTaskCommand"));
     edTaskCommand->setGeometry(8, 231, 484, 21);
     label(N_("Run at expiry"), pnlTaskDetail, 8, 215, 484, 15)->setBuddy(edTaskCommand);
-    lblTaskCommandProblem = new QLabel(pnlTaskDetail);
+    // Under the command: how it is written, or why it would not run.
+    lblTaskCommandProblem = new QLabel(commandHint(), pnlTaskDetail);
     lblTaskCommandProblem->setObjectName(QStringLiteral("lblTaskCommandProblem"));
     // A file name in the reason may look like markup.
     lblTaskCommandProblem->setTextFormat(Qt::PlainText);
@@ -438,8 +446,8 @@ void TOptionsForm::showCommandProblem()
         const settings::FileTrust& trust = m_settings.commandTrust();
         problem = !trust.trusted ? trust.reason : commandwords::problemText(commandwords::split(command).problem);
     }
-    lblTaskCommandProblem->setText(problem);
-    edTaskCommand->setAccessibleDescription(problem);
+    lblTaskCommandProblem->setText(problem.isEmpty() ? commandHint() : problem);
+    edTaskCommand->setAccessibleDescription(lblTaskCommandProblem->text());
 }
 
 void TOptionsForm::clearDetailPanel()
