@@ -83,17 +83,28 @@ private slots:
     }
 
     // What the first save of the built-in tasks writes, as every version wrote it: the new fields
-    // are left out of tasks that have none, and the new keys come after the old.
-    void firstSave_oldTasksAsBefore_newKeysAfterTheOld()
+    // are left out of tasks that have none, and the new keys of settings left at their defaults. Once
+    // set, they come after the old ones, and stay when set back.
+    void firstSave_asBefore_newKeysOnceSet_afterTheOld()
     {
         AlarmSettings alarm;
         TQuickTaskList tasks = {task(QStringLiteral("Take a Nap"), 3600), task(QStringLiteral("Cooking Rice"), 1080)};
         tasks[1].Loop = tasks[1].Popup = true;
         saveAndLoad(tasks, &alarm);
+        const QByteArray before("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n[Tasks]\n"
+                                "Task_0=Cooking Rice|1080||-1|-1||0\nTask_1=Take a Nap|3600||0|0||0\n");
+        QCOMPARE(readFile(ini()), before);
+        alarm.Volume = 80;
+        DefaultSoundFiles defaults;
+        defaults.DefaultWarnFile = QStringLiteral("ding.wav");
+        settings::writeSettings(ini(), defaults, false, tasks, {0, 1}, &alarm);
         QCOMPARE(readFile(ini()), QByteArray("[Sound]\nStart=start.wav\nAlarm=alarm.wav\nBack=back.wav\nPlayBG=0\n"
-                                             "Warn=warn.wav\n[Alarm]\nSnooze=5\nWarnBefore=0\nVolume=100\nFadeIn=0\n"
-                                             "StopAfter=0\n[Tasks]\nTask_0=Cooking Rice|1080||-1|-1||0\n"
-                                             "Task_1=Take a Nap|3600||0|0||0\n"));
+                                             "Warn=ding.wav\n[Alarm]\nVolume=80\n[Tasks]\n"
+                                             "Task_0=Cooking Rice|1080||-1|-1||0\nTask_1=Take a Nap|3600||0|0||0\n"));
+        alarm.Volume = 100;
+        settings::writeSettings(ini(), DefaultSoundFiles(), false, tasks, {0, 1}, &alarm);
+        QVERIFY(readFile(ini()).contains("Warn=warn.wav\n"));
+        QVERIFY(readFile(ini()).contains("[Alarm]\nVolume=100\n[Tasks]\n"));
     }
 
     // A reader that knows seven fields finds exactly the seven it had.
@@ -161,7 +172,7 @@ private slots:
         // A save without the alarm's settings leaves their section as the file has it.
         TQuickTaskList tasks = {task(QStringLiteral("Tea"), 60)};
         settings::writeSettings(ini(), DefaultSoundFiles(), false, tasks, {0});
-        QVERIFY(readFile(ini()).contains("[Alarm]\nColour=red\nSnooze=9\n"));
+        QVERIFY(readFile(ini()).contains("[Alarm]\nColour=red\nSnooze=9\n["));
     }
 
     // Numbers out of range are brought into it; what is no number leaves the default.
