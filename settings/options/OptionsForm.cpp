@@ -141,7 +141,7 @@ void TOptionsForm::buildControls()
     setWindowTitle(N_("Options"));
     setModal(true);
     // Within a screen of 1024 x 600 with its frame and a panel.
-    setFixedSize(676, 512);
+    setFixedSize(716, 512);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
@@ -164,8 +164,8 @@ void TOptionsForm::buildControls()
                         {"edSoundBack", "btnSoundBack", N_("Back:"), 71, &edSoundBack, &btnSoundBack},
                         {"edSoundWarn", "btnSoundWarn", N_("Warning:"), 98, &edSoundWarn, &btnSoundWarn}};
     for (const Row& row : rows) {
-        *row.editField = edit(row.edit, grpOptionAlarmSound, 80, row.y, 284);
-        label(row.caption, grpOptionAlarmSound, 8, row.y + 3, 71, 15)->setBuddy(*row.editField);
+        *row.editField = edit(row.edit, grpOptionAlarmSound, 100, row.y, 264);
+        label(row.caption, grpOptionAlarmSound, 8, row.y + 3, 91, 15)->setBuddy(*row.editField);
         *row.buttonField = imageButton(row.button, folder, grpOptionAlarmSound, QRect(370, row.y, 23, 22));
     }
 
@@ -177,23 +177,23 @@ void TOptionsForm::buildControls()
     const QString never = gnugettext::gettext("Never");
     grpOptionAlarm = new QGroupBox(N_("Alarm"), this);
     grpOptionAlarm->setObjectName(QStringLiteral("grpOptionAlarm"));
-    grpOptionAlarm->setGeometry(420, 8, 248, 132);
-    spnSnooze = spin("spnSnooze", grpOptionAlarm, QRect(164, 15, 76, 21), 1, 60, minutes);
+    grpOptionAlarm->setGeometry(420, 8, 288, 132);
+    spnSnooze = spin("spnSnooze", grpOptionAlarm, QRect(190, 17, 90, 21), 1, 60, minutes);
     spnWarnBefore =
-        spin("spnWarnBefore", grpOptionAlarm, QRect(164, 38, 76, 21), 0, AlarmSettings::kMaxMinutes, minutes, off);
-    spnVolume = spin("spnVolume", grpOptionAlarm, QRect(164, 61, 76, 21), 0, 100, percent);
-    spnFadeIn = spin("spnFadeIn", grpOptionAlarm, QRect(164, 84, 76, 21), 0, 60, seconds);
+        spin("spnWarnBefore", grpOptionAlarm, QRect(190, 40, 90, 21), 0, AlarmSettings::kMaxMinutes, minutes, off);
+    spnVolume = spin("spnVolume", grpOptionAlarm, QRect(190, 63, 90, 21), 0, 100, percent);
+    spnFadeIn = spin("spnFadeIn", grpOptionAlarm, QRect(190, 86, 90, 21), 0, 60, seconds);
     spnStopAfter =
-        spin("spnStopAfter", grpOptionAlarm, QRect(164, 107, 76, 21), 0, AlarmSettings::kMaxMinutes, minutes, never);
-    caption(N_("Snooze length"), spnSnooze, QRect(8, 15, 154, 21));
-    caption(N_("Warn before the end"), spnWarnBefore, QRect(8, 38, 154, 21));
-    caption(N_("Alarm volume"), spnVolume, QRect(8, 61, 154, 21));
-    caption(N_("Fade in"), spnFadeIn, QRect(8, 84, 154, 21));
-    caption(N_("Stop the sound after"), spnStopAfter, QRect(8, 107, 154, 21));
+        spin("spnStopAfter", grpOptionAlarm, QRect(190, 109, 90, 21), 0, AlarmSettings::kMaxMinutes, minutes, never);
+    caption(N_("Snooze length"), spnSnooze, QRect(8, 20, 180, 15));
+    caption(N_("Warn before the end"), spnWarnBefore, QRect(8, 43, 180, 15));
+    caption(N_("Alarm volume"), spnVolume, QRect(8, 66, 180, 15));
+    caption(N_("Fade in"), spnFadeIn, QRect(8, 89, 180, 15));
+    caption(N_("Stop the sound after"), spnStopAfter, QRect(8, 112, 180, 15));
 
     grpOptionQuickTask = new QGroupBox(N_("Quick Task"), this);
     grpOptionQuickTask->setObjectName(QStringLiteral("grpOptionQuickTask"));
-    grpOptionQuickTask->setGeometry(8, 144, 660, 314);
+    grpOptionQuickTask->setGeometry(8, 144, 700, 314);
     lstQuickTask = new TUserChoiceList(grpOptionQuickTask);
     lstQuickTask->setObjectName(QStringLiteral("lstQuickTask"));
     lstQuickTask->setAccessibleName(N_("Quick Task"));
@@ -202,7 +202,7 @@ void TOptionsForm::buildControls()
 
     pnlTaskDetail = new QWidget(grpOptionQuickTask);
     pnlTaskDetail->setObjectName(QStringLiteral("pnlTaskDetail"));
-    pnlTaskDetail->setGeometry(158, 15, 500, 297);
+    pnlTaskDetail->setGeometry(158, 15, 540, 297);
     pnlTaskDetail->setEnabled(false);
     edTaskCaption = edit("edTaskCaption", pnlTaskDetail, 8, 25, 253);
     label(N_("Caption: "), pnlTaskDetail, 8, 9, 200, 15)->setBuddy(edTaskCaption);
@@ -227,19 +227,19 @@ void TOptionsForm::buildControls()
     // The task's own alarm; "Default" leaves a value to the alarm's defaults above.
     const QString byDefault = gnugettext::gettext("Default");
     spnTaskWarn =
-        spin("spnTaskWarn", pnlTaskDetail, QRect(416, 25, 76, 21), 0, AlarmSettings::kMaxMinutes, minutes, off);
-    spnTaskVolume = spin("spnTaskVolume", pnlTaskDetail, QRect(416, 52, 76, 21), -1, 100, percent, byDefault);
-    spnTaskFadeIn = spin("spnTaskFadeIn", pnlTaskDetail, QRect(416, 79, 76, 21), -1, 60, seconds, byDefault);
-    spnTaskStopAfter = spin("spnTaskStopAfter", pnlTaskDetail, QRect(416, 106, 76, 21), -1, AlarmSettings::kMaxMinutes,
+        spin("spnTaskWarn", pnlTaskDetail, QRect(440, 25, 92, 21), 0, AlarmSettings::kMaxMinutes, minutes, off);
+    spnTaskVolume = spin("spnTaskVolume", pnlTaskDetail, QRect(440, 52, 92, 21), -1, 100, percent, byDefault);
+    spnTaskFadeIn = spin("spnTaskFadeIn", pnlTaskDetail, QRect(440, 79, 92, 21), -1, 60, seconds, byDefault);
+    spnTaskStopAfter = spin("spnTaskStopAfter", pnlTaskDetail, QRect(440, 106, 92, 21), -1, AlarmSettings::kMaxMinutes,
                             minutes, byDefault);
-    caption(N_("Warn before the end"), spnTaskWarn, QRect(276, 25, 138, 21));
-    caption(N_("Alarm volume"), spnTaskVolume, QRect(276, 52, 138, 21));
-    caption(N_("Fade in"), spnTaskFadeIn, QRect(276, 79, 138, 21));
-    caption(N_("Stop the sound after"), spnTaskStopAfter, QRect(276, 106, 138, 21));
+    caption(N_("Warn before the end"), spnTaskWarn, QRect(276, 25, 162, 21));
+    caption(N_("Alarm volume"), spnTaskVolume, QRect(276, 52, 162, 21));
+    caption(N_("Fade in"), spnTaskFadeIn, QRect(276, 79, 162, 21));
+    caption(N_("Stop the sound after"), spnTaskStopAfter, QRect(276, 106, 162, 21));
     edTaskCommand = new QLineEdit(pnlTaskDetail);
     edTaskCommand->setObjectName(QStringLiteral("edTaskCommand"));
-    edTaskCommand->setGeometry(8, 231, 484, 21);
-    label(N_("Run at expiry"), pnlTaskDetail, 8, 215, 484, 15)->setBuddy(edTaskCommand);
+    edTaskCommand->setGeometry(8, 231, 524, 21);
+    label(N_("Run at expiry"), pnlTaskDetail, 8, 215, 524, 15)->setBuddy(edTaskCommand);
     // Under the command: how it is written, or why it would not run.
     lblTaskCommandProblem = new QLabel(commandHint(), pnlTaskDetail);
     lblTaskCommandProblem->setObjectName(QStringLiteral("lblTaskCommandProblem"));
@@ -247,11 +247,11 @@ void TOptionsForm::buildControls()
     lblTaskCommandProblem->setTextFormat(Qt::PlainText);
     lblTaskCommandProblem->setWordWrap(true);
     lblTaskCommandProblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTaskCommandProblem->setGeometry(8, 256, 484, 39);
+    lblTaskCommandProblem->setGeometry(8, 256, 524, 39);
 
     pnlDlgAction = new QWidget(this);
     pnlDlgAction->setObjectName(QStringLiteral("pnlDlgAction"));
-    pnlDlgAction->setGeometry(11, 465, 654, 44);
+    pnlDlgAction->setGeometry(11, 465, 694, 44);
     auto* pnlQuickTask = new QWidget(pnlDlgAction);
     pnlQuickTask->setObjectName(QStringLiteral("pnlQuickTask"));
     pnlQuickTask->setGeometry(8, 8, 110, 28);
@@ -266,14 +266,14 @@ void TOptionsForm::buildControls()
         browse->setAccessibleName(N_("Browse for a sound file"));
         browse->setToolTip(N_("Browse for a sound file"));
     }
-    chkSoundBack = check("chkSoundBack", N_("Play Back"), pnlDlgAction, QRect(371, 8, 98, 28));
+    chkSoundBack = check("chkSoundBack", N_("Play Back"), pnlDlgAction, QRect(411, 8, 98, 28));
     btnCancel = new QPushButton(N_("Cancel"), pnlDlgAction);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(472, 8, 75, 28);
+    btnCancel->setGeometry(512, 8, 75, 28);
     btnCancel->setAutoDefault(false);
     btnOk = new QPushButton(N_("Ok"), pnlDlgAction);
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setGeometry(571, 8, 75, 28);
+    btnOk->setGeometry(611, 8, 75, 28);
     btnOk->setDefault(true);
 
     const QList<QWidget*> order = {btnOk,        btnCancel,     chkSoundBack,  edSoundStart,     edSoundAlarm,

@@ -146,7 +146,7 @@ private slots:
 
     void layout_namesSizeAndTabOrder()
     {
-        QCOMPARE(options->size(), QSize(676, 512));
+        QCOMPARE(options->size(), QSize(716, 512));
         QCOMPARE(options->windowTitle(), QStringLiteral("Options"));
         QVERIFY(opt<QPushButton>("btnOk")->isDefault());
         QCOMPARE(opt<QToolButton>("btnQuickTaskAdd")->toolTip(), QStringLiteral("Add Task"));
