@@ -64,24 +64,18 @@ QString optionalText(const std::optional<int>& value)
     return value ? QString::number(*value) : QString();
 }
 
+// A key that earlier versions did not write, written only once it says more than its default: a user
+// who changes none of them keeps the file every version wrote.
+void writeNewKey(IniFile& ini, const QString& section, const char* key, const QString& value,
+                 const QString& defaultValue)
+{
+    if (value != defaultValue || ini.hasKey(section, QLatin1String(key)))
+        ini.writeString(section, QLatin1String(key), value);
+}
+
 bool hasAlarmFields(const TQuickTaskInfo& task)
 {
     return task.Warn != 0 || task.Volume || task.FadeIn || task.StopAfter || !task.Command.isEmpty();
-}
-
-void readAlarm(const IniFile& ini, AlarmSettings& alarm)
-{
-    const auto read = [&ini](const char* key, int& value, int low, int high) {
-        if (const std::optional<int> number =
-                numberIn(ini.readString(kAlarm, QLatin1String(key), QString()), low, high))
-            value = *number;
-    };
-    alarm = AlarmSettings();
-    read("Snooze", alarm.SnoozeMinutes, 1, 60);
-    read("WarnBefore", alarm.WarnMinutes, 0, AlarmSettings::kMaxMinutes);
-    read("Volume", alarm.Volume, 0, 100);
-    read("FadeIn", alarm.FadeIn, 0, 60);
-    read("StopAfter", alarm.StopAfter, 0, AlarmSettings::kMaxMinutes);
 }
 
 int hexDigitValue(QChar c)
@@ -232,6 +226,33 @@ QString formatTask(const TQuickTaskInfo& task)
                             optionalText(task.StopAfter), commandText(task.Command));
 }
 
+AlarmSettings readAlarmSettings(const IniFile& ini)
+{
+    AlarmSettings alarm;
+    const auto read = [&ini](const char* key, int& value, int low, int high) {
+        if (const std::optional<int> number =
+                numberIn(ini.readString(kAlarm, QLatin1String(key), QString()), low, high))
+            value = *number;
+    };
+    read("Snooze", alarm.SnoozeMinutes, 1, 60);
+    read("WarnBefore", alarm.WarnMinutes, 0, AlarmSettings::kMaxMinutes);
+    read("Volume", alarm.Volume, 0, 100);
+    read("FadeIn", alarm.FadeIn, 0, 60);
+    read("StopAfter", alarm.StopAfter, 0, AlarmSettings::kMaxMinutes);
+    return alarm;
+}
+
+void writeAlarmSettings(IniFile& ini, const AlarmSettings& alarm)
+{
+    const AlarmSettings initial;
+    const auto number = [](int value) { return QString::number(value); };
+    writeNewKey(ini, kAlarm, "Snooze", number(alarm.SnoozeMinutes), number(initial.SnoozeMinutes));
+    writeNewKey(ini, kAlarm, "WarnBefore", number(alarm.WarnMinutes), number(initial.WarnMinutes));
+    writeNewKey(ini, kAlarm, "Volume", number(alarm.Volume), number(initial.Volume));
+    writeNewKey(ini, kAlarm, "FadeIn", number(alarm.FadeIn), number(initial.FadeIn));
+    writeNewKey(ini, kAlarm, "StopAfter", number(alarm.StopAfter), number(initial.StopAfter));
+}
+
 void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, SoundSettings& sounds,
                   TQuickTaskList* tasks, AlarmSettings* alarm)
 {
@@ -242,7 +263,7 @@ void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, So
     sounds.SoundWarn = ini.readString(kSound, QStringLiteral("Warn"), defaults.DefaultWarnFile);
     applyFlag(ini.readString(kSound, QStringLiteral("PlayBG"), QStringLiteral("False")), sounds.SoundPlayBG);
     if (alarm)
-        readAlarm(ini, *alarm);
+        *alarm = readAlarmSettings(ini);
     if (!tasks)
         return;
 
@@ -268,23 +289,10 @@ QList<int> writeSettings(const QString& fileName, const DefaultSoundFiles& defau
     ini.writeString(kSound, QStringLiteral("Alarm"), defaults.DefaultAlarmFile);
     ini.writeString(kSound, QStringLiteral("Back"), defaults.DefaultBackFile);
     ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(playBackground));
-    // After the keys that every version writes, in the order they write them, and only once they say
-    // more than their defaults: a user who changes none of them keeps the file every version wrote.
-    const auto writeNew = [&ini](const QString& section, const char* key, const QString& value,
-                                 const QString& defaultValue) {
-        if (value != defaultValue || ini.hasKey(section, QLatin1String(key)))
-            ini.writeString(section, QLatin1String(key), value);
-    };
-    writeNew(kSound, "Warn", defaults.DefaultWarnFile, DefaultSoundFiles().DefaultWarnFile);
-    if (alarm) {
-        const AlarmSettings initial;
-        const auto number = [](int value) { return QString::number(value); };
-        writeNew(kAlarm, "Snooze", number(alarm->SnoozeMinutes), number(initial.SnoozeMinutes));
-        writeNew(kAlarm, "WarnBefore", number(alarm->WarnMinutes), number(initial.WarnMinutes));
-        writeNew(kAlarm, "Volume", number(alarm->Volume), number(initial.Volume));
-        writeNew(kAlarm, "FadeIn", number(alarm->FadeIn), number(initial.FadeIn));
-        writeNew(kAlarm, "StopAfter", number(alarm->StopAfter), number(initial.StopAfter));
-    }
+    // After the keys that every version writes, in the order they write them.
+    writeNewKey(ini, kSound, "Warn", defaults.DefaultWarnFile, DefaultSoundFiles().DefaultWarnFile);
+    if (alarm)
+        writeAlarmSettings(ini, *alarm);
 
     // Sorted apart: a list that the file did not take stays in the order its callers know.
     QList<int> order = kept;

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class IniFile;
+
 // Reading and writing the settings file: the default sounds, the background switch, the alarm's
 // defaults and the quick tasks. The file lies beside the executable and is named after it, with
 // ".ini". Settings is the program's way in; these are its parts, which tests and the fuzzer also use.
@@ -55,6 +57,12 @@ void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, So
 // not know stay. On failure tasks are unchanged and AppError "Unable to write to <file>" is thrown.
 QList<int> writeSettings(const QString& fileName, const DefaultSoundFiles& defaults, bool playBackground,
                          TQuickTaskList& tasks, const QList<int>& kept, const AlarmSettings* alarm = nullptr);
+
+// The alarm's defaults as section "Alarm" of ini has them, each brought into its range; a key that
+// is missing or no number gives the default.
+AlarmSettings readAlarmSettings(const IniFile& ini);
+// Writes them to ini, each key only where the file has it already or the value is not the default.
+void writeAlarmSettings(IniFile& ini, const AlarmSettings& alarm);
 
 // The integer rule of task times: a whole decimal or hexadecimal ($, x, 0x) number with an optional
 // sign, else the digits read before the first character that does not fit, without the sign.
