@@ -6,6 +6,7 @@
 #include "state/StateFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -416,7 +417,8 @@ private slots:
                  (QStringList{QStringLiteral("notify-send"), QStringLiteral("Green Tea is ready"),
                               QStringLiteral("a|b"), QStringLiteral("--id=Green Tea now")}));
         QCOMPARE(services.runs[0].folder, files->settings.folder());
-        QCOMPARE(files->settings.folder() + QLatin1Char('/'), files->paths().AppPath);
+        QCOMPARE(QFileInfo(files->settings.folder()).canonicalFilePath(),
+                 QFileInfo(files->paths().AppPath).canonicalFilePath());
         QCOMPARE(c->alarm().note, QString());
     }
 
