@@ -36,9 +36,9 @@ struct AlarmSettings
 };
 
 // The program's settings as one object: the default sounds, the background switch, the alarm's
-// defaults and the quick tasks, read from and written to the settings file (see SettingsFile.h for where it lies and how it
-// reads). Made once by the program and passed to every part that reads a setting; tests make their
-// own. GUI thread only.
+// defaults and the quick tasks, read from and written to the settings file (see SettingsFile.h for
+// where it lies and how it reads). Made once by the program and passed to every part that reads a
+// setting; tests make their own. GUI thread only.
 //
 // The task list is the saved one: the options dialog edits a draft of its own, and only a confirmed
 // dialog replaces the list. The background switch alone changes at once, as the dialog's box does.
