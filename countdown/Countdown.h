@@ -76,8 +76,12 @@ struct CountdownAlarm
 // the notifications go through ICountdownServices, the settings are read from Settings.
 //
 // The alarm is a state of its own beside the countdown: it shows (alarmShowing) until it is
-// acknowledged, and a countdown can run, be started, held or cleared meanwhile. Nothing here waits
-// for anyone. GUI thread only.
+// acknowledged or snoozed, and a countdown can run, be started, held or cleared meanwhile. Around it:
+// the warning before the end (a notification and a short sound, once, at its moment of a running
+// countdown), the alarm's loudness (its volume and rise, from the task or the settings' defaults), the
+// end of its sound after its time (the alarm still shows, its note says so), and a quick task's
+// command, run as its alarm sounds when the settings file may supply commands. Nothing here waits for
+// anyone. GUI thread only.
 class Countdown : public QObject
 {
     Q_OBJECT
