@@ -15,6 +15,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 // What the countdown does around its alarm: the snooze, the warning before the end, the alarm's
 // loudness and its sound's own end, and the command that runs as it sounds. Time is the fake clock's,
 // the sounds, notifications and commands are recorded by fake services, the settings are a file of
@@ -485,6 +489,19 @@ private slots:
         c->startTask(0);
         runOut();
         QCOMPARE(services.runs.size(), 1);
+
+        // Another user's file, writable by no one else: never run either. Only root can give it away.
+        if (geteuid() == 0) {
+            QVERIFY(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+            QCOMPARE(::chown(QFile::encodeName(ini.fileName()).constData(), 65534, 65534), 0);
+            files->settings.LoadINI();
+            QCOMPARE(files->settings.commandTrust().reason,
+                     QStringLiteral("The settings file belongs to another user."));
+            c->startTask(0);
+            runOut();
+            QCOMPARE(services.runs.size(), 1);
+            QCOMPARE(::chown(QFile::encodeName(ini.fileName()).constData(), 0, 0), 0);
+        }
 #endif
     }
 };
