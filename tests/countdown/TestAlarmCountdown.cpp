@@ -336,7 +336,8 @@ private slots:
         QFETCH(int, warnings);
         QVERIFY(c->start(600, QStringLiteral("Soup"), {false, false, 300}));
         tick(10);
-        c->restore(leftBehind(awayMs));
+        const CountdownRecord left = leftBehind(awayMs);
+        c->restore(left);
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(c->record()->warn, 300);
         runOut();

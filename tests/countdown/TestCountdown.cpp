@@ -832,7 +832,8 @@ private slots:
         QCOMPARE(clock.nextWakeUp(), clock.steady + 700);
     }
 
-    // What the program left when it ended, taken up by a new one whose clocks read now + awayMs.
+    // What the program left when it ended, taken up by a new one whose clocks read now + awayMs. The
+    // countdown is made anew: take the record before calling it.
     CountdownRecord leftBehind(qint64 awayMs)
     {
         const std::optional<CountdownRecord> record = c->record();
@@ -849,7 +850,8 @@ private slots:
     {
         QVERIFY(c->start(600, QStringLiteral("Tea"), {true, false}));
         tick(10);
-        c->restore(leftBehind(60000));
+        const CountdownRecord left = leftBehind(60000);
+        c->restore(left);
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(c->secondsLeft(), 529);
         QCOMPARE(c->title(), QStringLiteral("Tea"));
@@ -860,7 +862,8 @@ private slots:
         c->chooseTask(0);
         tick(5);
         QCOMPARE(c->pause(), Refusal::None);
-        c->restore(leftBehind(3600000));
+        const CountdownRecord held = leftBehind(3600000);
+        c->restore(held);
         QCOMPARE(c->state(), CountdownState::Paused);
         QCOMPARE(c->runningTask(), 0);
         QCOMPARE(c->title(), QStringLiteral("Nap"));
@@ -890,7 +893,8 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, notice);
         QVERIFY(c->start(120, QStringLiteral("Tea"), {false, shutdown}));
-        c->restore(leftBehind(awayMs));
+        const CountdownRecord left = leftBehind(awayMs);
+        c->restore(left);
         QCOMPARE(services.shutdowns, 0); // never powers off late
         QCOMPARE(c->state(), CountdownState::Idle);
         if (note.isEmpty()) {
@@ -910,7 +914,8 @@ private slots:
         c->choosePreset(0);
         tick(15);
         QVERIFY(c->alarmShowing());
-        c->restore(leftBehind(30000));
+        const CountdownRecord left = leftBehind(30000);
+        c->restore(left);
         QVERIFY(c->alarmShowing());
         QCOMPARE(services.plays.size(), 1);
         QCOMPARE(c->alarm().due, clock.wall.addMSecs(-30000));
