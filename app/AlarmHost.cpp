@@ -2,6 +2,7 @@
 
 #include "app/AlarmDialog.h"
 #include "app/Dialogs.h"
+#include "app/WindowActivation.h"
 #include "common/Gettext.h"
 #include "countdown/Countdown.h"
 #include "desktop/Notifier.h"
@@ -129,6 +130,7 @@ void AlarmHost::open()
         return;
     }
     dialog->open();
+    presentDialog(*dialog);
 }
 
 void AlarmHost::close()

@@ -5,9 +5,11 @@
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "countdown/TimerList.h"
+#include "countdown/TypedStart.h"
 #include "desktop/IdleInhibitor.h"
 #include "desktop/TrayIcon.h"
 #include "settings/Settings.h"
+#include "state/RecentTimers.h"
 
 namespace {
 
@@ -36,10 +38,24 @@ DesktopSync::DesktopSync(TimerList& timers, const Settings& settings, TIdleInhib
     connect(&m_timers, &TimerList::timerAdded, this, [this](Timer* timer) {
         follow(timer);
         sync();
+        menuChanged();
     });
-    connect(&m_timers, &TimerList::timerRemoved, this, &DesktopSync::sync);
+    connect(&m_timers, &TimerList::timerRemoved, this, [this](Timer* timer) {
+        if (m_shown == timer)
+            m_shown = nullptr;
+        sync();
+        menuChanged();
+    });
+    connect(&m_settings, &Settings::tasksChanged, this, &DesktopSync::menuChanged);
     if (withTray)
         makeTray();
+}
+
+void DesktopSync::menuChanged()
+{
+    // Before a panel asks for the menu's layout, which it may do before the menu is opened.
+    if (m_tray)
+        m_tray->timersChanged();
 }
 
 DesktopSync::~DesktopSync() = default;
@@ -47,9 +63,17 @@ DesktopSync::~DesktopSync() = default;
 void DesktopSync::follow(Timer* timer)
 {
     const Countdown* c = &timer->countdown();
-    for (auto changed : {&Countdown::stateChanged, &Countdown::secondsLeftChanged, &Countdown::lengthChanged,
-                         &Countdown::titleChanged})
+    for (auto changed :
+         {&Countdown::stateChanged, &Countdown::lengthChanged, &Countdown::titleChanged, &Countdown::endTimeChanged})
         connect(c, changed, this, &DesktopSync::sync);
+    // Of a mere new second only the timer that the tray shows is worth a look: which timer is due
+    // soonest changes only with a start, a pause, an end or a moment moved.
+    connect(c, &Countdown::secondsLeftChanged, this, [this, timer] {
+        if (timer == m_shown)
+            sync();
+    });
+    for (auto changed : {&Countdown::stateChanged, &Countdown::titleChanged})
+        connect(c, changed, this, &DesktopSync::menuChanged);
 }
 
 void DesktopSync::showTray()
@@ -73,7 +97,7 @@ void DesktopSync::makeTray()
         return w ? &w->window : nullptr;
     };
     TTrayIcon::Actions actions;
-    actions.toggleWindow = [firstWindow] {
+    actions.toggleWindow = [this, firstWindow] {
         TMainForm* window = firstWindow();
         if (!window)
             return;
@@ -81,6 +105,7 @@ void DesktopSync::makeTray()
             window->hide();
         else
             window->raiseWindow();
+        menuChanged();
     };
     actions.windowShown = [firstWindow] {
         const TMainForm* window = firstWindow();
@@ -133,7 +158,29 @@ void DesktopSync::makeTray()
             break;
         }
     };
+    actions.startRecent = [this, run](const QString& text) {
+        run([this, text](Countdown& c) {
+            // Chosen again, it is the most recent; one that no longer reads (another language) starts
+            // nothing.
+            if (startTyped(c, text).isEmpty() && m_recent)
+                m_recent->add(text);
+        });
+    };
     m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
+    if (m_recent)
+        m_tray->setRecent(m_recent->texts());
+    menuChanged();
+}
+
+void DesktopSync::followRecent(RecentTimers& recent)
+{
+    m_recent = &recent;
+    connect(m_recent, &RecentTimers::changed, this, [this] {
+        if (m_tray)
+            m_tray->setRecent(m_recent->texts());
+    });
+    if (m_tray)
+        m_tray->setRecent(m_recent->texts());
 }
 
 void DesktopSync::sync()
@@ -143,10 +190,15 @@ void DesktopSync::sync()
         counting = counting || t->countdown().state() == CountdownState::Counting;
     // A held countdown cannot expire: the machine may sleep meanwhile.
     m_inhibitor.setHeld(counting);
+    m_shown = m_timers.soonest();
     if (!m_tray)
         return;
-    if (const Timer* shown = m_timers.soonest())
-        m_tray->update(shown->countdown().secondsLeft(), shown->countdown().length(), shown->countdown().title());
-    else
+    if (const Timer* shown = m_shown) {
+        // With several timers the tool tip says which one it shows.
+        const TimerWindow* w = m_timers.size() > 1 ? m_windowOf(*shown) : nullptr;
+        m_tray->update(shown->countdown().secondsLeft(), shown->countdown().length(), shown->countdown().title(),
+                       w ? w->presenter.name() : QString());
+    } else {
         m_tray->update(-1, 0, QString());
+    }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class RecentTimers;
 class Settings;
 class TIdleInhibitor;
 class TTrayIcon;
@@ -35,6 +36,8 @@ public:
     TTrayIcon* trayIcon() const { return m_tray.get(); }
     // Follows the timers' state now.
     void sync();
+    // The tray's "Recent" offers these from now on; one chosen starts again on the first timer.
+    void followRecent(RecentTimers& recent);
 
 signals:
     // "New Timer" in the tray's menu.
@@ -43,10 +46,14 @@ signals:
 private:
     void follow(Timer* timer);
     void makeTray();
+    // The tray's menu shows the timers, their states and the tasks: it is brought up to date.
+    void menuChanged();
 
     TimerList& m_timers;
     const Settings& m_settings;
     TIdleInhibitor& m_inhibitor;
     WindowOf m_windowOf;
+    RecentTimers* m_recent = nullptr;
     std::unique_ptr<TTrayIcon> m_tray;
+    const Timer* m_shown = nullptr; // the timer the tray shows: the one due soonest
 };

@@ -6,6 +6,7 @@
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
 #include "app/WindowActivation.h"
+#include "app/WindowImages.h"
 #include "app/platform/FriendlyName.h"
 #include "common/Gettext.h"
 #include "common/ProgramTitle.h"
@@ -13,21 +14,26 @@
 #include "common/widgets/Placement.h"
 #include "countdown/Countdown.h"
 #include "countdown/Presets.h"
+#include "state/RecentTimers.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDialog>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
+#include <QStringListModel>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +43,19 @@
 namespace {
 
 using gnugettext::N_;
+
+// A digit typed to the window, which opens the time entry: as the keyboard writes it (on some
+// layouts with Shift), from the keypad too, not as a shortcut.
+bool typedDigit(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return text.size() == 1 && text.front().isDigit();
+}
+
+// The red of an entry that cannot be read, over the field's own background.
+const QColor kUnreadable(255, 214, 214);
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint, int image)
 {
@@ -54,12 +73,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint,
 
 QIcon TMainForm::imageListIcon(int index)
 {
-    static const char* const kImages[] = {"add", "remove", "edit", "save", "clear", "folder"};
-    // Read as the PNG it is, which Qt decodes itself: a reader left to find the format asks every
-    // image plugin first, loading each plugin and the libraries it needs before the window shows.
-    QImageReader reader(QStringLiteral(":/images/%1.png").arg(QLatin1String(kImages[index])), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return ::imageListIcon(index);
 }
 
 bool TMainForm::trayAvailable()
@@ -196,6 +210,36 @@ void TMainForm::buildControls()
     statusbar->setGeometry(3, 198, 536, 19);
     statusbar->setAccessibleName(N_("Status"));
 
+    // The time entry, in place of the display while it is open.
+    edtTime = new QLineEdit(this);
+    edtTime->setObjectName(QStringLiteral("edtTime"));
+    edtTime->setGeometry(8, 56, 305, 60);
+    QFont entryFont(QStringLiteral("Tahoma"));
+    entryFont.setPixelSize(20);
+    edtTime->setFont(entryFont);
+    edtTime->setAlignment(Qt::AlignCenter);
+    edtTime->setMaxLength(RecentTimers::kMaxLength);
+    const QString hint = N_("e.g. 7m30s, 14:30, tea 5m");
+    edtTime->setPlaceholderText(hint);
+    edtTime->setAccessibleName(N_("Countdown to start"));
+    edtTime->setAccessibleDescription(hint);
+    edtTime->installEventFilter(this);
+    edtTime->hide();
+    lblTimeHint = new QLabel(hint, this);
+    lblTimeHint->setObjectName(QStringLiteral("lblTimeHint"));
+    lblTimeHint->setGeometry(8, 118, 305, 28);
+    lblTimeHint->setTextFormat(Qt::PlainText);
+    lblTimeHint->setAlignment(Qt::AlignCenter);
+    lblTimeHint->hide();
+    m_recentTimers = new QStringListModel(this);
+    m_recentList = new QCompleter(m_recentTimers, this);
+    m_recentList->setObjectName(QStringLiteral("recentTimers"));
+    m_recentList->setWidget(edtTime);
+    m_recentList->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    auto* typeTime = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    typeTime->setObjectName(QStringLiteral("timeEntryShortcut"));
+    connect(typeTime, &QShortcut::activated, this, [this] { openTimeEntry(timeEntryText()); });
+
     auto* newTimer = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     newTimer->setObjectName(QStringLiteral("newTimerShortcut"));
     connect(newTimer, &QShortcut::activated, this, &TMainForm::newTimerRequested);
@@ -208,6 +252,12 @@ void TMainForm::buildControls()
     setTabOrder(chkAlarmShutdown, chkAlarmRepeat);
     setTabOrder(chkAlarmRepeat, lstQuickTask);
     setTabOrder(lstQuickTask, btnOptions);
+
+    // A digit typed to any of them opens the time entry.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != edtTime && w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
 }
 
 void TMainForm::FormCreate()
@@ -255,6 +305,14 @@ void TMainForm::attach(MainFormPresenter& presenter)
     connect(chkAlarmShutdown, &QCheckBox::toggled, this,
             [&p](bool checked) { runHandler([&p, checked] { p.chkAlarmShutdownClick(checked); }); });
     connect(btnOptions, &QPushButton::clicked, this, &TMainForm::btnOptionsClick);
+    // While the list of recent timers shows, Enter chooses from it.
+    connect(edtTime, &QLineEdit::returnPressed, this, [this, &p] {
+        if (!m_recentList->popup()->isVisible())
+            runHandler([&p] { p.edtTimeEnter(); });
+    });
+    connect(edtTime, &QLineEdit::textEdited, this, &TMainForm::unmarkTimeEntry);
+    connect(m_recentList, qOverload<const QString&>(&QCompleter::activated), this,
+            [&p](const QString& text) { runHandler([&p, text] { p.edtTimeRecentChosen(text); }); });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -265,6 +323,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (lstQuickTask && watched == lstQuickTask->viewport())
         return lstQuickTaskMouseEvent(event);
+    if (watched == edtTime)
+        return edtTimeEvent(event);
+    if (event->type() == QEvent::KeyPress && typedDigit(static_cast<QKeyEvent*>(event))) {
+        openTimeEntry(timeEntryText() + static_cast<QKeyEvent*>(event)->text());
+        return true;
+    }
     if (!m_presenter)
         return false;
     if (watched == pnlView) {
@@ -338,6 +402,118 @@ bool TMainForm::lstQuickTaskMouseEvent(QEvent* event)
     default:
         return false;
     }
+}
+
+void TMainForm::openTimeEntry(const QString& text)
+{
+    if (!edtTime->isVisible()) {
+        m_focusBeforeEntry = focusWidget();
+        edtTime->show();
+        lblTimeHint->show();
+        edtTime->setFocus(Qt::ShortcutFocusReason);
+        pnlView->hide();
+    }
+    if (edtTime->text() != text) {
+        edtTime->setText(text);
+        unmarkTimeEntry();
+    }
+    edtTime->end(false);
+    edtTime->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TMainForm::closeTimeEntry(bool restoreFocus)
+{
+    if (!edtTime->isVisible() || m_closingEntry)
+        return;
+    // Moving the focus away would close it again.
+    const QScopedValueRollback closing(m_closingEntry, true);
+    if (m_recentList->popup()->isVisible())
+        m_recentList->popup()->hide();
+    pnlView->show();
+    if (restoreFocus && edtTime->hasFocus()) {
+        QWidget* back = m_focusBeforeEntry && m_focusBeforeEntry->isVisible() ? m_focusBeforeEntry : pnlView;
+        back->setFocus(Qt::OtherFocusReason);
+    }
+    edtTime->hide();
+    lblTimeHint->hide();
+    edtTime->clear();
+    unmarkTimeEntry();
+    m_focusBeforeEntry = nullptr;
+}
+
+bool TMainForm::timeEntryOpen() const
+{
+    return edtTime->isVisible();
+}
+
+QString TMainForm::timeEntryText() const
+{
+    return timeEntryOpen() ? edtTime->text() : QString();
+}
+
+void TMainForm::markTimeEntry(const QString& reason)
+{
+    QPalette palette = edtTime->palette();
+    palette.setColor(QPalette::Base, kUnreadable);
+    edtTime->setPalette(palette);
+    edtTime->setProperty("unreadable", true);
+    edtTime->setAccessibleDescription(reason);
+    statusbar->showMessage(reason);
+}
+
+void TMainForm::unmarkTimeEntry()
+{
+    if (!edtTime->property("unreadable").toBool())
+        return;
+    edtTime->setProperty("unreadable", false);
+    edtTime->setPalette(QPalette());
+    edtTime->setAccessibleDescription(lblTimeHint->text());
+    statusbar->clearMessage();
+}
+
+void TMainForm::setRecentTimers(const QStringList& texts)
+{
+    m_recentTimers->setStringList(texts);
+}
+
+bool TMainForm::edtTimeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            closeTimeEntry();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && key->modifiers() == Qt::NoModifier) {
+            showRecentTimers(key->key() == Qt::Key_Up);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusOut:
+        // The list of recent timers takes the keys while it shows, not the focus.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            closeTimeEntry(false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::showRecentTimers(bool last)
+{
+    const int rows = m_recentTimers->rowCount();
+    if (rows == 0)
+        return;
+    // Made the first time it shows: most windows never list anything.
+    QAbstractItemView* list = m_recentList->popup();
+    if (list->objectName().isEmpty()) {
+        list->setObjectName(QStringLiteral("recentTimersList"));
+        list->setAccessibleName(gnugettext::gettext("Recent"));
+    }
+    m_recentList->complete();
+    list->setCurrentIndex(m_recentList->completionModel()->index(last ? rows - 1 : 0, 0));
 }
 
 void TMainForm::raiseWindow()

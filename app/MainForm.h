@@ -9,11 +9,15 @@
 class MainFormPresenter;
 class QButtonGroup;
 class QCheckBox;
+class QCompleter;
 class QDialog;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QStringListModel;
 class QToolButton;
 class TDisplayLabel;
 class TStatusBarEx;
@@ -22,6 +26,11 @@ class TTrackBarEx;
 // The main window: the clock and countdown display, the track bar, the quick timers and quick tasks,
 // the two check boxes and the status bar. The controls' events go to the handlers of its presenter
 // (MainFormPresenter), which also shows the countdown on them.
+//
+// A time is typed in place of the display: a digit typed anywhere in the window (but in a text field)
+// or Ctrl+L opens the entry (edtTime, its hint below it) holding what was typed; Enter hands it to the
+// presenter, Up/Down list the recent timers, Escape or leaving the field closes it and changes
+// nothing.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -32,7 +41,7 @@ public:
     ~TMainForm() override;
 
     // Image i of the window's image list: 0 plus, 1 minus, 2 pencil, 3 floppy disk, 4 red cross,
-    // 5 open folder; 16 x 16 with alpha.
+    // 5 open folder; 16 x 16 with alpha, with images for 1.5x and 2x (see WindowImages.h).
     static QIcon imageListIcon(int index);
     static bool trayAvailable();
     // The quick timers' item texts, translated, in their order.
@@ -50,6 +59,19 @@ public:
     int selectedTaskRow() const;
     // Selects row (-1: none) without raising a click.
     void selectTaskRow(int row);
+
+    // Opens the time entry holding text, the cursor at its end; open already, it takes text.
+    void openTimeEntry(const QString& text);
+    // Closes the time entry, as it was never opened; with restoreFocus the control that had the focus
+    // before it gets it back.
+    void closeTimeEntry(bool restoreFocus = true);
+    bool timeEntryOpen() const;
+    QString timeEntryText() const;
+    // Marks the entry as one that cannot be read, with the reason in the status bar and for assistive
+    // technology; an edit, or closing it, takes the mark away.
+    void markTimeEntry(const QString& reason);
+    // The texts the entry's list offers (Up/Down), most recent first.
+    void setRecentTimers(const QStringList& texts);
 
     // The Options button runs this.
     void setOptionsRunner(std::function<void()> runner) { m_optionsRunner = std::move(runner); }
@@ -84,6 +106,10 @@ private:
     // The quick-task list's mouse events, which only a completed left click on a row gets through.
     bool lstQuickTaskMouseEvent(QEvent* event);
     void fitDisplayFont();
+    // The entry's keys: Escape, Up/Down; and it closes when the focus leaves it.
+    bool edtTimeEvent(QEvent* event);
+    void showRecentTimers(bool last);
+    void unmarkTimeEntry();
     template <typename F> auto handler(F f)
     {
         return [f] { runHandler(f); };
@@ -102,6 +128,12 @@ private:
     QListWidget* lstQuickTask = nullptr;
     QWidget* pnlQuickTask = nullptr;
     TStatusBarEx* statusbar = nullptr;
+    QLineEdit* edtTime = nullptr;
+    QLabel* lblTimeHint = nullptr;
+    QStringListModel* m_recentTimers = nullptr;
+    QCompleter* m_recentList = nullptr;
+    QWidget* m_focusBeforeEntry = nullptr; // a control of this window, which outlives the entry
+    bool m_closingEntry = false;
     QFont m_displayFont;
 
     MainFormPresenter* m_presenter = nullptr;

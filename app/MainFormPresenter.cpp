@@ -1,5 +1,6 @@
 #include "app/MainFormPresenter.h"
 
+#include "app/DisplayColours.h"
 #include "app/DisplayLabel.h"
 #include "app/MainForm.h"
 #include "app/StatusBarEx.h"
@@ -8,7 +9,9 @@
 #include "common/Gettext.h"
 #include "common/ProgramTitle.h"
 #include "common/widgets/Accessible.h"
+#include "countdown/TypedStart.h"
 #include "settings/Settings.h"
+#include "state/RecentTimers.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -23,10 +26,6 @@ namespace {
 
 // Between the parts of a window title: "00:24:59 – Tea – Brevimo".
 const QString kSeparator = QStringLiteral(" \u2013 ");
-
-const QColor kRed(255, 0, 0);
-const QColor kNavy(0, 0, 128);
-const QColor kGrey(128, 128, 128);
 
 // When a countdown ends, as a person reads it: the time today, with the day of the week within a
 // week, with the date further ahead.
@@ -95,6 +94,9 @@ bool MainFormPresenter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_window && event->type() == QEvent::WindowStateChange && !minimised())
         refresh();
+    // Another theme: the digits take the shades of its background.
+    if (watched == &m_window && event->type() == QEvent::PaletteChange)
+        setDisplayColor(m_displayColor);
     return false;
 }
 
@@ -116,6 +118,17 @@ void MainFormPresenter::refresh()
     showChoices();
     showState();
     showStatus();
+}
+
+void MainFormPresenter::setRecentTimers(RecentTimers* recent)
+{
+    if (m_recent)
+        disconnect(m_recent, nullptr, this, nullptr);
+    m_recent = recent;
+    const auto show = [this] { m_window.setRecentTimers(m_recent ? m_recent->texts() : QStringList()); };
+    if (m_recent)
+        connect(m_recent, &RecentTimers::changed, this, show);
+    show();
 }
 
 void MainFormPresenter::setName(const QString& name)
@@ -231,6 +244,34 @@ void MainFormPresenter::chkAlarmShutdownClick(bool checked)
 void MainFormPresenter::pnlViewClick()
 {
     m_countdown.togglePause();
+}
+
+void MainFormPresenter::edtTimeEnter()
+{
+    if (m_window.timeEntryOpen())
+        startTypedText(m_window.timeEntryText());
+}
+
+void MainFormPresenter::edtTimeRecentChosen(const QString& text)
+{
+    if (!m_window.timeEntryOpen())
+        return;
+    m_window.openTimeEntry(text);
+    startTypedText(text);
+}
+
+void MainFormPresenter::startTypedText(const QString& text)
+{
+    const Problem problem = startTyped(m_countdown, text);
+    if (!problem.isEmpty()) {
+        m_window.markTimeEntry(problem.message());
+        return;
+    }
+    if (m_recent)
+        m_recent->add(text);
+    m_window.closeTimeEntry(false);
+    // Where Space holds the countdown that has just begun.
+    m_window.pnlView->setFocus(Qt::OtherFocusReason);
 }
 
 void MainFormPresenter::showDisplay(const QString& left)
@@ -366,9 +407,14 @@ void MainFormPresenter::setDisplayText(const QString& text)
 
 void MainFormPresenter::setDisplayColor(DisplayColor color)
 {
+    m_displayColor = color;
     QLabel* view = m_window.pnlView;
+    // Shades that keep the digits readable on the palette's background, light or dark.
+    const DisplayColours colours = displayColours(*view);
+    const QColor wanted = color == DisplayColor::Red    ? colours.red
+                          : color == DisplayColor::Grey ? colours.grey
+                                                        : colours.navy;
     QPalette palette = view->palette();
-    const QColor wanted = color == DisplayColor::Red ? kRed : color == DisplayColor::Grey ? kGrey : kNavy;
     if (palette.color(QPalette::WindowText) == wanted)
         return;
     palette.setColor(QPalette::WindowText, wanted);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class RecentTimers;
 class Settings;
 class TMainForm;
 
@@ -46,6 +47,10 @@ public:
     // Shows everything as it stands now.
     void refresh();
 
+    // The recent timers that the time entry offers, and that the countdowns typed there join; none
+    // until set.
+    void setRecentTimers(RecentTimers* recent);
+
     // The window's name ("Brevimo (2)", or what it was opened with); empty: the program's name.
     void setName(const QString& name);
     QString name() const;
@@ -67,6 +72,12 @@ public:
     void chkAlarmShutdownClick(bool checked);
     // A click on the display, or Space on it: holds or resumes the countdown.
     void pnlViewClick();
+    // Enter in the time entry: what it holds starts in this window and joins the recent timers, and
+    // the entry closes; what cannot be read starts nothing and leaves the entry open, marked, with
+    // the reason.
+    void edtTimeEnter();
+    // A recent timer chosen in the entry's list: it starts as if typed.
+    void edtTimeRecentChosen(const QString& text);
 
     // A key or button is held on the track bar.
     bool sliding() const { return SLIDESETTING; }
@@ -88,12 +99,15 @@ private:
     void setDisplayText(const QString& text);
     void setDisplayColor(DisplayColor color);
     void setTrackPosition(int position);
+    void startTypedText(const QString& text);
 
     TMainForm& m_window;
     Countdown& m_countdown;
     const Settings& m_settings;
     std::function<QString()> m_playStatus;
+    RecentTimers* m_recent = nullptr;
     QString m_name;
+    DisplayColor m_displayColor = DisplayColor::Navy;
     bool SLIDESETTING = false;
     CountdownState m_shownState = CountdownState::Idle;
     // "Ends ..." as last shown, made again only when the end or its wording changes.

@@ -35,6 +35,10 @@ Program::Program(IAudioLibrary& audio, Options options)
             const TimerWindow* w = windowOf(t);
             return w ? std::optional<QPoint>(w->window.pos()) : std::nullopt;
         });
+    // Every window's entry offers the recent timers, and the tray's menu.
+    for (auto& [timer, w] : m_windows)
+        w->presenter.setRecentTimers(&m_state->recent());
+    m_desktop->followRecent(m_state->recent());
     try {
         if (options.startAudio)
             startAudio();
@@ -75,6 +79,8 @@ void Program::openWindow(Timer& timer)
     });
     for (auto changed : {&Countdown::stateChanged, &Countdown::alarmShowingChanged})
         QObject::connect(&timer.countdown(), changed, &w.window, [this] { audioMayBeDue(); });
+    if (m_state)
+        w.presenter.setRecentTimers(&m_state->recent());
     TMainForm::runHandler([&w, &timer, first] {
         w.window.FormCreate();
         // The first window is the program's; the others are named after their number or what they

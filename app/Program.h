@@ -7,6 +7,7 @@
 #include "countdown/Ticker.h"
 #include "countdown/TimerList.h"
 #include "desktop/IdleInhibitor.h"
+#include "desktop/LauncherEntry.h"
 #include "settings/Settings.h"
 #include "sound/SoundStage.h"
 #include "state/StateKeeper.h"
@@ -82,6 +83,8 @@ public:
     TIdleInhibitor& idleInhibitor() { return m_inhibitor; }
     TTrayIcon* trayIcon() const { return m_desktop->trayIcon(); }
     DesktopSync& desktop() { return *m_desktop; }
+    // The progress in the task bar and dock; main() starts it once the window shows.
+    LauncherEntry& launcherEntry() { return m_launcher; }
     StateKeeper& state() { return *m_state; }
 
 private:
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<Timer> m_firstClosed;
     std::unique_ptr<TimerWindow> m_firstWindowClosed;
     std::unique_ptr<DesktopSync> m_desktop;
+    LauncherEntry m_launcher{m_timers};
     std::unique_ptr<StateKeeper> m_state;
     bool m_destroyed = false;
     bool m_audioWanted = false; // startAudioWhenNeeded() was called

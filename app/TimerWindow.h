@@ -3,6 +3,7 @@
 #include "app/AlarmHost.h"
 #include "app/MainForm.h"
 #include "app/MainFormPresenter.h"
+#include "app/TaskbarProgress.h"
 #include "app/TimerServices.h"
 #include "desktop/Notifier.h"
 #include "sound/SoundPlayer.h"
@@ -34,6 +35,9 @@ public:
     SoundPlayer player;
     TimerServices services;
     MainFormPresenter presenter;
+    // Its countdown on its task-bar button (on Windows).
+    TaskbarButton taskbarButton;
+    TaskbarProgress taskbar;
     // The user has agreed to end its countdown with its window.
     bool closeConfirmed = false;
 };

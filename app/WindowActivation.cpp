@@ -1,6 +1,9 @@
 #include "app/WindowActivation.h"
 
+#include "app/platform/WindowSystem.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +27,12 @@ void bringForward(QWidget& window, const QString& activationToken)
     window.activateWindow();
     QTimer::singleShot(kSettleMs, &window, [w = QPointer<QWidget>(&window)] {
         if (w && w->isVisible() && !w->isActiveWindow())
-            QApplication::alert(w);
+            askForAttention(*w);
     });
+}
+
+void presentDialog(QDialog& dialog)
+{
+    declareModalDialog(dialog);
+    bringForward(dialog);
 }

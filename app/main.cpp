@@ -2,7 +2,9 @@
 #include "app/FirstPaint.h"
 #include "app/Program.h"
 #include "app/WindowActivation.h"
+#include "app/WindowImages.h"
 #include "app/platform/Console.h"
+#include "app/platform/ExecutablePath.h"
 #include "app/platform/FontConfiguration.h"
 #include "common/AppPaths.h"
 #include "common/Gettext.h"
@@ -22,13 +24,9 @@
 
 namespace {
 
-// Every size is decoded when it is added, the largest taking a few milliseconds.
 void setWindowIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/brevimo.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(programIcon());
 }
 
 // The first Brevimo of the session, or one without a control channel: the window, and the command
@@ -54,10 +52,13 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     options.startAudio = false;
     Program program(audio, options);
     // What outside clients and later starts reach: the list of timers, and each one's window.
-    control::ControlServer server(program.timers(), program.settings(), [&program](Timer& timer, const QString& token) {
-        if (TimerWindow* w = program.windowOf(timer))
-            bringForward(w->window, token);
-    });
+    control::ControlServer server(
+        program.timers(), program.settings(),
+        [&program](Timer& timer, const QString& token) {
+            if (TimerWindow* w = program.windowOf(timer))
+                bringForward(w->window, token);
+        },
+        [&program](const QString& typed) { program.state().recent().add(typed); });
     // The settings are loaded now: a task that does not exist starts nothing, and no window shows.
     if (command.action == control::Command::Action::StartTask &&
         control::findTask(program.settings().tasks(), command.task) < 0) {
@@ -70,15 +71,18 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
     program.options().setOptionsFormMaker([&program, &files](QWidget* parent) {
         return new TOptionsForm(program.options(), program.settings(), files, parent);
     });
+    preloadStyleImages();
     program.window().show();
     // The window shows first. Once it is on the screen, the icon is decoded, later starts are served
-    // (until then they wait), the tray icon shows, and the countdown asked for or restored starts;
-    // the audio library and its codecs are loaded with the first countdown, before its opening sound.
+    // (until then they wait), the tray icon shows, the dock's entry is cleared and followed, and the
+    // countdown asked for or restored starts; the audio library and its codecs are loaded with the
+    // first countdown, before its opening sound.
     afterFirstPaint(program.window(), [&program, &server, command, claim] {
         setWindowIcon();
         if (claim == control::Claim::Owned)
             server.serve();
         program.desktop().showTray();
+        program.launcherEntry().start();
         // A command's countdown replaces whatever the last run left.
         if (command.action == control::Command::Action::Show)
             program.restoreState();
@@ -105,6 +109,11 @@ int runProgram(int argc, char** argv, const control::Command& command, control::
 int main(int argc, char** argv)
 {
     attachParentConsole();
+    // The catalogue first: the command line's typed times are read in the language's words too
+    // ("brevimo Tee 5 Minuten"), and a first start reads them only here.
+    const AppPaths paths = AppPaths::forExecutable(executablePath());
+    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
+    gnugettext::textdomain(paths.AppName);
     const control::ParsedCommandLine parsed = control::parseCommandLine(control::argumentList(argc, argv));
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.

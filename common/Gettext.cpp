@@ -106,6 +106,10 @@ void bindtextdomain(const QString& domain, const QString& folder)
     QString f = folder;
     if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\')))
         f += QLatin1Char('/');
+    // Bound again to the same folder (main() binds before reading the command line, the run after it
+    // again), the catalogue read already stays.
+    if (s.folders.value(domain) == f)
+        return;
     s.folders.insert(domain, f);
     s.catalogues.remove(domain);
     s.catalogueLanguages.remove(domain);

@@ -18,7 +18,7 @@ class QObject;
 namespace gnugettext {
 
 // Where the catalogues of domain are: the folder that holds one folder per language. A domain that
-// was never bound has no catalogue.
+// was never bound has no catalogue; binding it to another folder forgets the catalogue read.
 void bindtextdomain(const QString& domain, const QString& folder);
 
 // Makes domain the current text domain and loads its catalogue on first use.

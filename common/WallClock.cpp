@@ -2,11 +2,7 @@
 
 #include <QTimeZone>
 
-namespace {
-
-// The moment on date at which the local clock shows time, the earliest if there are two; for a
-// time that the clock jumps over, the first moment after the jump.
-QDateTime localMoment(const QDate& date, const QTime& time)
+QDateTime localTimeOn(const QDate& date, const QTime& time)
 {
     const QDateTime midnight(date, QTime(0, 0));
     QDateTime moment(date, time);
@@ -36,13 +32,11 @@ QDateTime localMoment(const QDate& date, const QTime& time)
     return moment;
 }
 
-} // namespace
-
 QDateTime nextLocalTime(const QTime& time, const QDateTime& now)
 {
     const QDateTime local = now.toLocalTime();
-    QDateTime target = localMoment(local.date(), time);
+    QDateTime target = localTimeOn(local.date(), time);
     if (target <= local)
-        target = localMoment(local.date().addDays(1), time);
+        target = localTimeOn(local.date().addDays(1), time);
     return target;
 }

@@ -1,8 +1,11 @@
 #include "control/CommandLine.h"
 
 #include "common/Gettext.h"
+#include "common/TimeText.h"
 
 #include <QCommandLineParser>
+
+#include <algorithm>
 
 using gnugettext::N_;
 
@@ -21,7 +24,9 @@ struct OptionInfo
 QList<OptionInfo> optionTable()
 {
     return {
-        {{QStringLiteral("until")}, N_("TIME"), N_("Count down to the next TIME of day (14:30).")},
+        {{QStringLiteral("until")},
+         N_("TIME"),
+         N_("Count down to the next TIME of day (14:30, 2:30 pm, tomorrow 9:00).")},
         {{QStringLiteral("task")}, N_("NAME"), N_("Start the quick task of that name.")},
         {{QStringLiteral("title")}, N_("TEXT"), N_("Caption of the countdown, shown by its alarm and in the tray.")},
         {{QStringLiteral("repeat")}, {}, N_("Tick Repeat Alarm for the countdown started.")},
@@ -55,9 +60,67 @@ void defineOptions(QCommandLineParser& parser, bool translated)
     for (const OptionInfo& info : optionTable())
         parser.addOption(QCommandLineOption(info.names, text(info.description), text(info.valueName)));
     parser.addPositionalArgument(QStringLiteral("duration"),
-                                 text(N_("Start a countdown: 5 (minutes), 90s, 1h30m, 1h 30m 10s, 5:30, 1:30:00; "
-                                         "up to 99:59:59.")),
+                                 text(N_("Start a countdown of a length or to a time of day, with a title before "
+                                         "or after it if you like (examples below); up to 99:59:59.")),
                                  text(N_("[DURATION]")));
+}
+
+struct Example
+{
+    const char* command;
+    QString description;
+};
+
+// The typed times of --help, in the English words that every language understands.
+QList<Example> examples()
+{
+    return {
+        {"brevimo 5", N_("5 minutes: a bare number is minutes")},
+        {"brevimo 1h 30m 10s", N_("1 hour, 30 minutes and 10 seconds")},
+        {"brevimo 1.5h", N_("an hour and a half")},
+        {"brevimo 5:30", N_("5 minutes and 30 seconds; 1:30:00 is an hour and a half")},
+        {"brevimo tea 3m", N_("3 minutes, titled \"tea\"")},
+        {"brevimo at 14:30", N_("until the next 14:30")},
+        {"brevimo 2:30 pm", N_("until the next 2:30 in the afternoon")},
+        {"brevimo tomorrow 9:00", N_("until 9:00 tomorrow")},
+    };
+}
+
+// The time in a text of the command line, in the words of the catalogue that is bound (the English
+// ones alone without one).
+std::optional<TypedTime> readTime(const QString& text, const QDateTime& now, TimeReading reading, Problem* problem)
+{
+    const TimeTextReader reader(QLocale::system(), TimeWords::translated());
+    return reader.read(text, now, reading, problem);
+}
+
+// The command's countdown as one typed text that reads back as the same countdown: the countdown's
+// arguments, or --until's time (with "at" where it would read as a length), behind the title of
+// --title (title, empty when the title is in the text); empty where no such text reads back the same.
+QString typedText(const Command& command, const QString& time, const QString& title, const QDateTime& now)
+{
+    const auto same = [&](const QString& text) {
+        const std::optional<TypedTime> typed = readTime(text, now, TimeReading::Any, nullptr);
+        if (!typed || typed->title != command.title)
+            return false;
+        return command.until.isValid() ? typed->kind == TypedTime::Kind::TimeOfDay && typed->time == command.until &&
+                                             typed->tomorrow == command.tomorrow
+                                       : typed->kind == TypedTime::Kind::Length && typed->seconds == command.seconds;
+    };
+    QStringList candidates;
+    for (const QString& when : {time, QStringLiteral("at ") + time}) {
+        if (title.isEmpty()) {
+            candidates << when;
+            continue;
+        }
+        candidates << title + QLatin1Char(' ') + when;
+        if (!title.contains(QLatin1Char('"')))
+            candidates << QLatin1Char('"') + title + QStringLiteral("\" ") + when;
+    }
+    for (const QString& text : candidates)
+        if (same(text))
+            return text;
+    return QString();
 }
 
 ParsedCommandLine failure(const QString& text, const QString& argument = QString())
@@ -116,15 +179,34 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
 
     QList<Action> actions;
     const bool snooze = parser.isSet(QStringLiteral("snooze"));
+    QString typedTitle; // a title that came with the typed time
+    QString typedTime;  // the typed time's own text, title and all
+    const auto takeTime = [&command, &typedTitle](const TypedTime& typed) {
+        command.seconds = typed.seconds;
+        if (typed.kind == TypedTime::Kind::TimeOfDay) {
+            command.until = typed.time;
+            command.tomorrow = typed.tomorrow;
+        }
+        typedTitle = typed.title;
+    };
     const QStringList durationParts = parser.positionalArguments();
     if (!durationParts.isEmpty()) {
         Problem problem;
-        const std::optional<int> seconds = parseDuration(durationParts, &problem);
-        if (!seconds)
-            return failure(problem.text, problem.argument);
-        command.seconds = *seconds;
-        if (!snooze)
+        if (snooze) {
+            // How long the alarm sleeps: a length, nothing else.
+            const std::optional<int> seconds = parseDuration(durationParts, &problem);
+            if (!seconds)
+                return failure(problem.text, problem.argument);
+            command.seconds = *seconds;
+        } else {
+            const std::optional<TypedTime> typed =
+                readTime(durationParts.join(QLatin1Char(' ')), now, TimeReading::Any, &problem);
+            if (!typed)
+                return failure(problem.text, problem.argument);
+            takeTime(*typed);
+            typedTime = durationParts.join(QLatin1Char(' ')).trimmed();
             actions << Action::Start;
+        }
     }
     if (snooze)
         actions << Action::Snooze;
@@ -139,11 +221,12 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
     }
     if (parser.isSet(QStringLiteral("until"))) {
         Problem problem;
-        const std::optional<int> seconds = secondsUntil(parser.value(QStringLiteral("until")), now, &problem);
-        if (!seconds)
+        const std::optional<TypedTime> typed =
+            readTime(parser.value(QStringLiteral("until")), now, TimeReading::TimeOfDay, &problem);
+        if (!typed)
             return failure(problem.text, problem.argument);
-        command.seconds = *seconds;
-        command.until = *timeOfDay(parser.value(QStringLiteral("until")));
+        takeTime(*typed);
+        typedTime = parser.value(QStringLiteral("until")).trimmed();
         actions << Action::Start;
     }
     if (parser.isSet(QStringLiteral("task"))) {
@@ -165,6 +248,13 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
         command.action = actions.constFirst();
 
     command.title = parser.value(QStringLiteral("title"));
+    if (!typedTitle.isEmpty()) {
+        if (parser.isSet(QStringLiteral("title")))
+            return failure(N_("Give one title: \"%s\" or --title"), typedTitle);
+        command.title = typedTitle;
+    }
+    if (command.action == Action::Start)
+        command.typed = typedText(command, typedTime, typedTitle.isEmpty() ? command.title : QString(), now);
     command.repeat = parser.isSet(QStringLiteral("repeat"));
     command.shutdown = parser.isSet(QStringLiteral("shutdown"));
     command.newTimer = parser.isSet(QStringLiteral("new"));
@@ -196,7 +286,16 @@ QString helpText()
     parser.setApplicationDescription(gnugettext::gettext(N_("Countdown timer with an audible alarm. A second start "
                                                             "hands its command to the running Brevimo.")));
     defineOptions(parser, true);
-    return parser.helpText();
+    QString help = parser.helpText();
+    const QList<Example> list = examples();
+    qsizetype width = 0;
+    for (const Example& example : list)
+        width = std::max(width, qsizetype(qstrlen(example.command)));
+    help += QLatin1Char('\n') + gnugettext::gettext(N_("Examples:")) + QLatin1Char('\n');
+    for (const Example& example : list)
+        help += QStringLiteral("  ") + QString::fromLatin1(example.command).leftJustified(width + 2) +
+                gnugettext::gettext(example.description) + QLatin1Char('\n');
+    return help;
 }
 
 } // namespace control

@@ -19,14 +19,17 @@ namespace control {
 class ControlServer
 {
 public:
-    ControlServer(TimerList& timers, const Settings& settings, Raise raise);
+    // remember keeps the typed countdowns that start (this start's own, a later start's, D-Bus
+    // AddRecent) among the recent timers.
+    ControlServer(TimerList& timers, const Settings& settings, Raise raise, Remember remember = {});
     ~ControlServer();
     ControlServer(const ControlServer&) = delete;
     ControlServer& operator=(const ControlServer&) = delete;
 
     // Starts serving later starts and outside clients, for a process whose claimInstance() said Owned.
     void serve();
-    // Carries out this start's own command on the first timer; only a start can fail.
+    // Carries out this start's own command on the first timer; only a start can fail. A typed
+    // countdown that starts is remembered.
     Problem apply(const Command& command);
 
 private:

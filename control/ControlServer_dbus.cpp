@@ -10,8 +10,9 @@ namespace control {
 
 struct ControlServer::Private
 {
-    Private(TimerList& timers, const Settings& settings, Raise raise)
-        : timers(timers), settings(settings), raise(raise), objects(timers, settings, raise)
+    Private(TimerList& timers, const Settings& settings, Raise raise, Remember remember)
+        : timers(timers), settings(settings), raise(raise), remember(remember),
+          objects(timers, settings, raise, remember)
     {
         // The desktop's application interface is the first timer's, on the root object.
         new ApplicationAdaptor(&objects.root(), [this](const QString& token) {
@@ -23,11 +24,12 @@ struct ControlServer::Private
     TimerList& timers;
     const Settings& settings;
     Raise raise;
+    Remember remember;
     TimerObjects objects;
 };
 
-ControlServer::ControlServer(TimerList& timers, const Settings& settings, Raise raise)
-    : d(std::make_unique<Private>(timers, settings, std::move(raise)))
+ControlServer::ControlServer(TimerList& timers, const Settings& settings, Raise raise, Remember remember)
+    : d(std::make_unique<Private>(timers, settings, std::move(raise), std::move(remember)))
 {
 }
 
@@ -41,7 +43,12 @@ void ControlServer::serve()
 Problem ControlServer::apply(const Command& command)
 {
     Timer* first = d->timers.first();
-    return first ? applyTo(*first, d->raise, d->settings.tasks(), command) : Problem();
+    if (!first)
+        return {};
+    const Problem problem = applyTo(*first, d->raise, d->settings.tasks(), command);
+    if (problem.isEmpty() && d->remember && command.action == Command::Action::Start && !command.typed.isEmpty())
+        d->remember(command.typed);
+    return problem;
 }
 
 } // namespace control

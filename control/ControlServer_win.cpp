@@ -9,8 +9,9 @@ namespace control {
 
 struct ControlServer::Private
 {
-    Private(TimerList& timers, const Settings& settings, Raise raise)
-        : timers(timers), settings(settings), raise(raise), runner(timers, settings, raise),
+    Private(TimerList& timers, const Settings& settings, Raise raise, Remember remember)
+        : timers(timers), settings(settings), raise(raise), remember(remember),
+          runner(timers, settings, raise, remember),
           channel([this](const QStringList& arguments) { return answer(arguments); })
     {
     }
@@ -27,12 +28,13 @@ struct ControlServer::Private
     TimerList& timers;
     const Settings& settings;
     Raise raise;
+    Remember remember;
     CommandRunner runner;
     LocalChannelServer channel;
 };
 
-ControlServer::ControlServer(TimerList& timers, const Settings& settings, Raise raise)
-    : d(std::make_unique<Private>(timers, settings, std::move(raise)))
+ControlServer::ControlServer(TimerList& timers, const Settings& settings, Raise raise, Remember remember)
+    : d(std::make_unique<Private>(timers, settings, std::move(raise), std::move(remember)))
 {
 }
 
@@ -47,7 +49,12 @@ void ControlServer::serve()
 Problem ControlServer::apply(const Command& command)
 {
     Timer* first = d->timers.first();
-    return first ? applyTo(*first, d->raise, d->settings.tasks(), command) : Problem();
+    if (!first)
+        return {};
+    const Problem problem = applyTo(*first, d->raise, d->settings.tasks(), command);
+    if (problem.isEmpty() && d->remember && command.action == Command::Action::Start && !command.typed.isEmpty())
+        d->remember(command.typed);
+    return problem;
 }
 
 } // namespace control

@@ -1,6 +1,7 @@
 #include "control/ControlService.h"
 
 #include "common/Gettext.h"
+#include "common/TimeText.h"
 #include "control/TimerCommands.h"
 #include "countdown/TimerList.h"
 #include "settings/Settings.h"
@@ -18,9 +19,10 @@ namespace control {
 namespace {
 
 // The options of a start over the bus; unknown names and values of another type are refused.
-// "until" (a time of day, as --until takes it) makes the countdown one to that time; "warn" (seconds,
-// 0: none) is its warning before the end.
-std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr)
+// "until" (a time of day, as --until takes it) makes the countdown one to that time, and "tomorrow"
+// (true) puts that time on tomorrow's date; "warn" (seconds, 0: none) is its warning before the end.
+std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr,
+                                            bool* tomorrow = nullptr)
 {
     CountdownOptions options;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
@@ -32,6 +34,18 @@ std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* pro
                 return std::nullopt;
             }
             options.warnSeconds = it.value().toInt();
+            continue;
+        }
+        if (until && tomorrow && it.key() == QLatin1String("tomorrow")) {
+            if (it.value().metaType().id() != QMetaType::Bool) {
+                *problem = Problem{N_("The option \"%s\" takes true or false"), it.key()};
+                return std::nullopt;
+            }
+            if (!map.contains(QStringLiteral("until"))) {
+                *problem = Problem{N_("The option \"%s\" goes with \"until\""), it.key()};
+                return std::nullopt;
+            }
+            *tomorrow = it.value().toBool();
             continue;
         }
         if (until && it.key() == QLatin1String("until")) {
@@ -155,9 +169,10 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
         }
     }
     QTime until;
+    bool tomorrow = false;
     std::optional<CountdownOptions> read;
     if (problem.isEmpty())
-        read = readOptions(startOptions, &problem, &until);
+        read = readOptions(startOptions, &problem, &until, &tomorrow);
     int taskIndex = -1;
     if (read) {
         if (!task.isEmpty() && (hasSeconds || until.isValid()))
@@ -182,8 +197,21 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
     if (taskIndex >= 0)
         opened->startTask(task, *read);
     else if (hasSeconds || until.isValid())
-        opened->start(int(seconds), title, *read, until);
+        opened->start(int(seconds), title, *read, until, tomorrow);
     return QDBusObjectPath(opened->m_path);
+}
+
+void ControlService::AddRecent(const QString& text)
+{
+    // Only what a window's entry could start again.
+    Problem problem;
+    const TimeTextReader reader(QLocale::system(), TimeWords::translated());
+    if (!reader.read(text, m_timer->countdown().wallNow(), TimeReading::Any, &problem)) {
+        replyInvalid(problem);
+        return;
+    }
+    if (m_timerObjects && m_timerObjects->remember())
+        m_timerObjects->remember()(text);
 }
 
 void ControlService::announceTimers()
@@ -265,13 +293,14 @@ void ControlService::StartWithOptions(uint seconds, const QString& title, const 
 {
     Problem problem;
     QTime until;
-    const std::optional<CountdownOptions> read = readOptions(options, &problem, &until);
+    bool tomorrow = false;
+    const std::optional<CountdownOptions> read = readOptions(options, &problem, &until, &tomorrow);
     if (!read)
         replyInvalid(problem);
     else if (seconds == 0 || seconds > uint(Countdown::kMaxCommandSeconds))
         replyInvalid(lengthProblem(QString::number(seconds)));
     else
-        replyInvalid(start(int(seconds), title, *read, until));
+        replyInvalid(start(int(seconds), title, *read, until, tomorrow));
 }
 
 void ControlService::StartTask(const QString& caption)
@@ -326,9 +355,10 @@ void ControlService::Raise()
         m_raise(*m_timer, QString());
 }
 
-Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until)
+Problem ControlService::start(int seconds, const QString& title, CountdownOptions options, const QTime& until,
+                              bool tomorrow)
 {
-    return startOn(*m_timer, m_raise, seconds, title, options, until);
+    return startOn(*m_timer, m_raise, seconds, title, options, until, tomorrow);
 }
 
 Problem ControlService::startTask(const QString& caption, CountdownOptions options)
@@ -371,8 +401,9 @@ void ControlService::sendPending()
     sendPropertiesChanged(changed);
 }
 
-TimerObjects::TimerObjects(TimerList& timers, const Settings& settings, Raise raise, QObject* parent)
-    : QObject(parent), m_timers(timers), m_settings(settings), m_raise(std::move(raise))
+TimerObjects::TimerObjects(TimerList& timers, const Settings& settings, Raise raise, Remember remember, QObject* parent)
+    : QObject(parent), m_timers(timers), m_settings(settings), m_raise(std::move(raise)),
+      m_remember(std::move(remember))
 {
     m_root = std::make_unique<ControlService>(*m_timers.first(), m_settings, m_raise);
     m_root->setTimerObjects(this);

@@ -90,10 +90,12 @@ public slots:
     void Snooze(uint seconds);
     void Raise();
     QDBusObjectPath NewTimer(const QVariantMap& options);
+    void AddRecent(const QString& text);
 
 private:
     friend class TimerObjects;
-    Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime());
+    Problem start(int seconds, const QString& title, CountdownOptions options, const QTime& until = QTime(),
+                  bool tomorrow = false);
     Problem startTask(const QString& caption, CountdownOptions options);
     void follow();
     void replyInvalid(const Problem& problem);
@@ -119,7 +121,9 @@ class TimerObjects : public QObject
 {
     Q_OBJECT
 public:
-    TimerObjects(TimerList& timers, const Settings& settings, Raise raise, QObject* parent = nullptr);
+    // remember keeps what AddRecent is given.
+    TimerObjects(TimerList& timers, const Settings& settings, Raise raise, Remember remember = {},
+                 QObject* parent = nullptr);
     ~TimerObjects() override;
 
     // Serves every object on bus from now on.
@@ -130,6 +134,7 @@ public:
     ControlService* service(int number) const;
     ControlService& root() { return *m_root; }
     TimerList& timers() { return m_timers; }
+    const Remember& remember() const { return m_remember; }
 
 signals:
     // A timer opened or closed.
@@ -142,6 +147,7 @@ private:
     TimerList& m_timers;
     const Settings& m_settings;
     control::Raise m_raise;
+    Remember m_remember;
     QDBusConnection m_bus{QString()};
     std::unique_ptr<ControlService> m_root;
     std::map<int, std::unique_ptr<ControlService>> m_services;

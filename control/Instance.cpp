@@ -20,7 +20,7 @@ void printError(const QString& message)
     printLine(stderr, (name.isEmpty() ? QStringLiteral("brevimo") : name) + QStringLiteral(": ") + message);
 }
 
-int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading)
+int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& /*firstReading*/)
 {
     QCoreApplication app(argc, argv);
     const AppPaths paths = AppPaths::forExecutable(QCoreApplication::applicationFilePath());
@@ -29,10 +29,9 @@ int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReadin
     // Qt's own words in the help ("Usage:", "Options:") and in its reasons for refusing a command line
     // speak the program's language too.
     installQtCatalogue(gnugettext::language());
-    // The command line was first read before any catalogue of Qt's could be loaded: a problem is read
-    // again, so that Qt's part of it is translated.
-    const ParsedCommandLine parsed =
-        firstReading.problem.isEmpty() ? firstReading : parseCommandLine(QCoreApplication::arguments());
+    // The command line was first read before any catalogue could be loaded: it is read again, so that
+    // Qt's part of a problem is translated and a typed time understands the language's unit words.
+    const ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments());
 
     const Command& command = parsed.command;
     if (!parsed.problem.isEmpty()) {

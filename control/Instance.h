@@ -12,8 +12,9 @@ namespace control {
 
 // Everything that opens no window of its own: --help, --version, bad input (one line on standard
 // error, status 2), the control commands, and a command handed to the running Brevimo. Makes its own
-// application object, without a GUI. Returns the exit status.
-int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& parsed);
+// application object, without a GUI, and reads the arguments again once the catalogues are found:
+// firstReading, from before, decided only that no window opens. Returns the exit status.
+int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading);
 
 enum class Claim {
     Owned, // this process is the session's Brevimo and serves the control channel

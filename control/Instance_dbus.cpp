@@ -152,6 +152,24 @@ std::optional<QString> targetPath(const QDBusConnection& bus, const Command& com
     return path;
 }
 
+// The time of day a countdown counts to; "tomorrow" (b) only when it is set, so that a Brevimo that
+// does not know the option still takes every other time of day.
+void insertUntil(QVariantMap& options, const Command& command)
+{
+    options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+    if (command.tomorrow)
+        options.insert(QStringLiteral("tomorrow"), true);
+}
+
+// A start's typed countdown joins the running Brevimo's recent timers once it has started; one that
+// keeps none (an older Brevimo) has started it all the same.
+int remembered(const QDBusConnection& bus, const Command& command, int status)
+{
+    if (status == 0 && !command.typed.isEmpty())
+        call(bus, QStringLiteral("AddRecent"), {command.typed});
+    return status;
+}
+
 } // namespace
 
 QDBusConnection controlBus()
@@ -200,10 +218,10 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         if (command.action == Action::StartTask)
             options.insert(QStringLiteral("task"), command.task);
         else if (command.until.isValid())
-            options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+            insertUntil(options, command);
         else if (command.action == Action::Start)
             options.insert(QStringLiteral("seconds"), uint(command.seconds));
-        return statusOf(call(bus, QStringLiteral("NewTimer"), {options}));
+        return remembered(bus, command, statusOf(call(bus, QStringLiteral("NewTimer"), {options})));
     }
     switch (command.action) {
     case Action::Status:
@@ -223,10 +241,11 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         if (command.warnSeconds >= 0)
             options.insert(QStringLiteral("warn"), uint(command.warnSeconds));
         if (command.until.isValid())
-            options.insert(QStringLiteral("until"), command.until.toString(QStringLiteral("HH:mm:ss")));
+            insertUntil(options, command);
         if (command.action == Action::Start)
-            return statusOf(
-                call(bus, QStringLiteral("StartWithOptions"), {uint(command.seconds), command.title, options}));
+            return remembered(bus, command,
+                              statusOf(call(bus, QStringLiteral("StartWithOptions"),
+                                            {uint(command.seconds), command.title, options})));
         return statusOf(call(bus, QStringLiteral("StartTaskWithOptions"), {command.task, options}));
     }
     case Action::Pause:

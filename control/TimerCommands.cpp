@@ -115,11 +115,11 @@ int findTask(const TQuickTaskList& tasks, const QString& caption)
 }
 
 Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& title, CountdownOptions options,
-                const QTime& until)
+                const QTime& until, bool tomorrow)
 {
     Countdown& countdown = timer.countdown();
-    const bool started =
-        until.isValid() ? countdown.startUntil(until, title, options) : countdown.start(seconds, title, options);
+    const bool started = until.isValid() ? countdown.startUntil(until, title, options, tomorrow)
+                                         : countdown.start(seconds, title, options);
     if (!started)
         return lengthProblem(QString::number(seconds));
     raiseWindow(timer, raise);
@@ -143,7 +143,7 @@ Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, c
     Countdown& countdown = timer.countdown();
     switch (command.action) {
     case Action::Start:
-        return startOn(timer, raise, command.seconds, command.title, options, command.until);
+        return startOn(timer, raise, command.seconds, command.title, options, command.until, command.tomorrow);
     case Action::StartTask:
         return startTaskOn(timer, raise, tasks, command.task, options);
     case Action::Pause:
@@ -173,9 +173,17 @@ Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, c
     return {};
 }
 
-CommandRunner::CommandRunner(TimerList& timers, const Settings& settings, Raise raise)
-    : m_timers(timers), m_settings(settings), m_raise(std::move(raise))
+CommandRunner::CommandRunner(TimerList& timers, const Settings& settings, Raise raise, Remember remember)
+    : m_timers(timers), m_settings(settings), m_raise(std::move(raise)), m_remember(std::move(remember))
 {
+}
+
+Outcome CommandRunner::start(Timer& timer, const Command& command) const
+{
+    const Problem problem = applyTo(timer, m_raise, m_settings.tasks(), command);
+    if (problem.isEmpty() && m_remember && command.action == Command::Action::Start && !command.typed.isEmpty())
+        m_remember(command.typed);
+    return invalid(problem);
 }
 
 Outcome CommandRunner::run(const Command& command) const
@@ -199,7 +207,7 @@ Outcome CommandRunner::run(const Command& command) const
                              : taskIndex >= 0         ? tasks.at(taskIndex).Caption
                                                       : QString();
         Timer& opened = m_timers.open(name);
-        return command.action == Action::Show ? Outcome{} : invalid(applyTo(opened, m_raise, tasks, command));
+        return command.action == Action::Show ? Outcome{} : start(opened, command);
     }
     if (command.action == Action::Snooze) {
         // Without --timer, the timer whose alarm shows.
@@ -224,7 +232,7 @@ Outcome CommandRunner::run(const Command& command) const
     }
     case Action::Start:
     case Action::StartTask:
-        return invalid(applyTo(*target, m_raise, tasks, command));
+        return start(*target, command);
     case Action::Pause:
         return refused(countdown.pause());
     case Action::Resume:

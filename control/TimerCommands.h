@@ -19,6 +19,8 @@ namespace control {
 
 // Brings a timer's window forward, with a launcher's activation token (empty: none).
 using Raise = std::function<void(Timer& timer, const QString& token)>;
+// Keeps the text of a countdown that was typed (Command::typed) among the recent timers.
+using Remember = std::function<void(const QString& typed)>;
 
 // "idle", "counting" or "paused".
 QString stateName(CountdownState state);
@@ -38,9 +40,10 @@ int findTask(const TQuickTaskList& tasks, const QString& caption);
 // The timer whose alarm shows, the latest one when several do; null when none does.
 Timer* alarmTimer(const TimerList& timers);
 
-// Starts a countdown of seconds (or to until, when valid) on timer and brings its window forward.
+// Starts a countdown of seconds (or to until, when valid: on tomorrow's date with tomorrow) on timer and
+// brings its window forward.
 Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& title, CountdownOptions options,
-                const QTime& until = QTime());
+                const QTime& until = QTime(), bool tomorrow = false);
 // Starts the saved quick task named caption on timer and brings its window forward.
 Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const QString& caption,
                     CountdownOptions options);
@@ -62,14 +65,18 @@ struct Outcome
 class CommandRunner
 {
 public:
-    CommandRunner(TimerList& timers, const Settings& settings, Raise raise);
+    // A typed countdown that starts is given to remember.
+    CommandRunner(TimerList& timers, const Settings& settings, Raise raise, Remember remember = {});
 
     Outcome run(const Command& command) const;
 
 private:
+    Outcome start(Timer& timer, const Command& command) const;
+
     TimerList& m_timers;
     const Settings& m_settings;
     Raise m_raise;
+    Remember m_remember;
 };
 
 } // namespace control

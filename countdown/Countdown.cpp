@@ -556,13 +556,13 @@ bool Countdown::start(int seconds, const QString& title, CountdownOptions extra)
     return true;
 }
 
-bool Countdown::startUntil(const QTime& time, const QString& title, CountdownOptions extra)
+bool Countdown::startUntil(const QTime& time, const QString& title, CountdownOptions extra, bool tomorrow)
 {
     const Batch batch(*this);
     if (!time.isValid())
         return false;
     const QDateTime now = m_clock.wallNow();
-    const QDateTime target = nextLocalTime(time, now);
+    const QDateTime target = tomorrow ? localTimeOn(now.date().addDays(1), time) : nextLocalTime(time, now);
     const qint64 ms = now.msecsTo(target);
     const int seconds = int(qBound(qint64(1), (ms + 999) / 1000, qint64(kMaxCommandSeconds)));
     const QString kept = title;

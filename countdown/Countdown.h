@@ -138,8 +138,11 @@ public:
     // A countdown of seconds (1 to kMaxCommandSeconds) whose alarm carries title like a task's
     // caption; with Repeat Alarm it restarts with the same length and title.
     bool start(int seconds, const QString& title = QString(), CountdownOptions extra = {});
-    // A countdown to the next time the local clock shows time; it follows changes of the clock.
-    bool startUntil(const QTime& time, const QString& title = QString(), CountdownOptions extra = {});
+    // A countdown to the next time the local clock shows time, or with tomorrow to time on the day
+    // after today's date ("tomorrow 9:00", even while today's 9:00 is ahead); it follows changes of
+    // the clock, and a repeat counts to the next time the clock shows time.
+    bool startUntil(const QTime& time, const QString& title = QString(), CountdownOptions extra = {},
+                    bool tomorrow = false);
     // The quick timer, or the quick task of the saved list, at index.
     bool startPreset(int index, CountdownOptions extra = {});
     bool startTask(int index, CountdownOptions extra = {});

@@ -20,6 +20,10 @@ struct NotificationAction
 // Summary and body are plain text, shown as they are: the body, which a daemon may read as markup, is
 // escaped for one that says it does (its "body-markup" capability, asked once before the first).
 //
+// The notification carries the program's own picture (the application's window icon, as the
+// image-data hint), so that it shows whether or not an icon theme has the program's icon: a portable
+// copy installs none.
+//
 // The program shows at most one notification at a time: a new one replaces the one on the desktop,
 // and withdraw() takes it away. A request made while the desktop has not yet answered the last one
 // waits for that answer, so it knows which notification to replace or withdraw.
@@ -41,11 +45,16 @@ public:
     uint shownId() const { return m_shownId; }
 
 signals:
-    void activated();
+    // The user clicked the notification. activationToken is what the notification service handed
+    // over for it (its ActivationToken signal, which comes just before), for bringForward() to show
+    // the compositor that the user asked; empty where the service gives none.
+    void activated(const QString& activationToken);
+    // The user clicked one of its buttons.
     void actionInvoked(const QString& key);
 
 private slots:
     void onActionInvoked(uint id, const QString& action);
+    void onActivationToken(uint id, const QString& token);
     void onNotificationClosed(uint id, uint reason);
 
 private:
@@ -62,6 +71,7 @@ private:
     void close(uint id);
 
     uint m_shownId = 0;
+    QString m_activationToken;    // handed over for the notification shown
     bool m_waiting = false;       // a Notify call is unanswered
     std::optional<Note> m_queued; // to send once it is answered
     bool m_withdrawQueued = false;

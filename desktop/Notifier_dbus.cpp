@@ -1,11 +1,15 @@
 #include "desktop/Notifier.h"
 
 #include "common/ProgramTitle.h"
+
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 
 #include <utility>
 
@@ -14,6 +18,28 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+constexpr int kImageSize = 64;
+
+// Adds the program's picture to the hints as image-data, (iiibiiay): width, height, bytes a row,
+// alpha, bits a sample, channels, then the pixels as RGBA bytes. False when the program has none.
+bool addImage(QVariantMap& hints)
+{
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (icon.isNull())
+        return false;
+    const QImage image =
+        icon.pixmap(QSize(kImageSize, kImageSize), 1.0).toImage().convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull())
+        return false;
+    QDBusArgument data;
+    data.beginStructure();
+    data << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
+         << QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    data.endStructure();
+    hints.insert(QStringLiteral("image-data"), QVariant::fromValue(data));
+    return true;
+}
 
 } // namespace
 
@@ -48,6 +74,10 @@ void TNotifier::send(const Note& note)
                                   SLOT(onActionInvoked(uint, QString)));
         bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                     SLOT(onNotificationClosed(uint, uint)));
+        // Sent just before ActionInvoked by a service that can hand the focus over (GNOME Shell,
+        // KDE Plasma).
+        bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+                    SLOT(onActivationToken(uint, QString)));
     }
     if (m_markup == Markup::Unknown) {
         m_queued = note;
@@ -62,14 +92,15 @@ void TNotifier::notifyNow(const Note& note)
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString body = m_markup == Markup::Read ? note.body.toHtmlEscaped() : note.body;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
-                            {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
+    QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},
+                      {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
+    // The picture itself: the icon's name is known only where an installed copy put it in the theme.
+    const QString iconName = addImage(hints) ? QString() : QStringLiteral("brevimo");
     QStringList actions{QStringLiteral("default"), note.summary};
     if (m_buttons)
         for (const NotificationAction& action : note.actions)
             actions << action.key << action.label;
-    call << programTitle() << m_shownId << QStringLiteral("brevimo") << note.summary << body << actions << hints
-         << int(0);
+    call << programTitle() << m_shownId << iconName << note.summary << body << actions << hints << int(0);
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

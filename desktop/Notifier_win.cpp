@@ -25,7 +25,7 @@ void followClicks(QSystemTrayIcon* tray)
     followed = tray;
     QObject::connect(tray, &QSystemTrayIcon::messageClicked, tray, [] {
         if (g_balloonOwner && g_balloonOwner->shownId() != 0)
-            emit g_balloonOwner->activated();
+            emit g_balloonOwner->activated(QString());
     });
 }
 

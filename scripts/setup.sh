@@ -19,6 +19,9 @@ BREVIMO_PACKAGES=(
     xvfb
     # Wayland: Qt's platform plugin, and the compositor that test_wayland and bench/startup.sh run headless.
     qt6-wayland weston
+    # A window's request for attention on Wayland: the xdg-activation protocol, and Qt's native
+    # interface for its display connection.
+    libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
     # The X11 tray that bench/tray_cost.sh counts with.
     trayer
     # The window manager that bench/run_cost.sh minimises windows with, and xprop, which checks that they are.

@@ -271,16 +271,18 @@ QString badStateFileName(const AppPaths& paths)
     return stateFileName(paths) + QStringLiteral(".bad");
 }
 
-QByteArray formatState(const SavedTimers& timers)
+QByteArray formatState(const SavedTimers& timers, const QStringList& recent)
 {
     QJsonArray countdowns;
     for (const SavedTimer& timer : timers)
         countdowns.append(toJson(timer));
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format"), kFormat},
         {QStringLiteral("version"), kStateVersion},
         {QStringLiteral("countdowns"), countdowns},
     };
+    if (!recent.isEmpty())
+        root.insert(QStringLiteral("recent"), QJsonArray::fromStringList(recent));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -327,6 +329,10 @@ ReadState parseState(const QByteArray& bytes)
             return unreadable(QStringLiteral("countdown %1: %2").arg(i + 1).arg(wrong));
         read.timers.append(timer);
     }
+    // The recent timers are a convenience: what is not a list of texts is passed by.
+    for (const QJsonValue& text : root.value(QLatin1String("recent")).toArray())
+        if (text.isString())
+            read.recent << text.toString();
     read.status = ReadState::Status::Read;
     return read;
 }
@@ -383,6 +389,11 @@ bool keepBadState(const AppPaths& paths, QString* error)
 
 bool saveState(const AppPaths& paths, const SavedTimers& timers, QString* error)
 {
+    return saveState(paths, timers, QStringList(), error);
+}
+
+bool saveState(const AppPaths& paths, const SavedTimers& timers, const QStringList& recent, QString* error)
+{
     const QString fileName = stateFileName(paths);
     const auto fail = [&](const QString& reason) {
         if (error)
@@ -404,7 +415,7 @@ bool saveState(const AppPaths& paths, const SavedTimers& timers, QString* error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    const QByteArray bytes = formatState(timers);
+    const QByteArray bytes = formatState(timers, recent);
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

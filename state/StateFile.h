@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The state file: the timers that outlive the program (their windows, and the countdowns that run,
 // are held, or ended with an alarm not yet acknowledged), so that a start without a command can take
@@ -19,10 +20,13 @@
 // ISO-8601 UTC text with milliseconds, "2025-06-01T14:35:00.000Z"). The timer window's fields are
 // written only when they differ from a first window's: "timer" (its number, 1 when missing),
 // "window" (its name) and "place" ([x, y]). "warn" (seconds, written when there is one; 0 when
-// missing) is the countdown's warning; a snoozed alarm is a "command" countdown with "snooze": true and what sounds
-// again, "snoozeSound", "snoozeLoop", "snoozePopup", "snoozeVolume", "snoozeFadeIn" and "snoozeStopAfter"
-// (milliseconds), so that a reader of version 1 that knows none of these takes it up as a countdown
-// with the alarm's caption. Keys it does not know are ignored.
+// missing) is the countdown's warning; a snoozed alarm is a "command" countdown with "snooze": true
+// and what sounds again, "snoozeSound", "snoozeLoop", "snoozePopup", "snoozeVolume", "snoozeFadeIn"
+// and "snoozeStopAfter" (milliseconds), so that a reader of version 1 that knows none of these takes
+// it up as a countdown with the alarm's caption. Beside the countdowns, "recent" lists the texts of
+// the recent timers (state/RecentTimers.h), most recent first, when there are any; a reader that
+// does not know it passes it by, and one that cannot read it loses only them. Keys it does not know
+// are ignored.
 namespace state {
 
 // The format version this program writes. A file of an older one is read and written back in this
@@ -54,8 +58,9 @@ struct ReadState
     };
     Status status = Status::Missing;
     SavedTimers timers;
-    int version = 0; // the file's format version, when it has one
-    QString problem; // one line for stderr, naming the file and the fault; empty when Read or Missing
+    QStringList recent; // the recent timers' texts, the ones that are texts
+    int version = 0;    // the file's format version, when it has one
+    QString problem;    // one line for stderr, naming the file and the fault; empty when Read or Missing
 };
 
 // Where the state lives: beside the executable in a portable copy (whose folder the user can write),
@@ -74,12 +79,14 @@ ReadState loadState(const AppPaths& paths);
 // needed. A timer that a load would refuse is not written either. On failure the previous file is
 // untouched, false is returned and error (when given) says why, in one line.
 bool saveState(const AppPaths& paths, const SavedTimers& timers, QString* error = nullptr);
+// The same, with the recent timers' texts.
+bool saveState(const AppPaths& paths, const SavedTimers& timers, const QStringList& recent, QString* error = nullptr);
 // Moves an unreadable state file to badStateFileName(), replacing one kept before. False, with error
 // (when given) saying why in one line, when it cannot.
 bool keepBadState(const AppPaths& paths, QString* error = nullptr);
 
 // The file's contents for timers, and back; loadState and saveState are these and the file.
-QByteArray formatState(const SavedTimers& timers);
+QByteArray formatState(const SavedTimers& timers, const QStringList& recent = {});
 ReadState parseState(const QByteArray& bytes);
 
 } // namespace state

@@ -18,6 +18,7 @@ StateKeeper::StateKeeper(AppPaths paths, TimerList& timers, Placement placement,
     m_placeSaver.setSingleShot(true);
     m_placeSaver.setInterval(kPlaceSettleMs);
     connect(&m_placeSaver, &QTimer::timeout, this, &StateKeeper::save);
+    connect(&m_recent, &RecentTimers::changed, this, &StateKeeper::save);
 }
 
 void StateKeeper::say(const QString& line) const
@@ -40,7 +41,10 @@ void StateKeeper::inspect(const state::ReadState& read)
     using Status = state::ReadState::Status;
     switch (read.status) {
     case Status::Missing:
+        return;
     case Status::Read:
+        // Any added before are newer.
+        m_recent.set(m_recent.texts() + read.recent);
         return;
     case Status::Newer:
         m_writable = false;
@@ -126,6 +130,6 @@ void StateKeeper::save()
     if (!writing())
         return;
     QString error;
-    if (!state::saveState(m_paths, saved(), &error))
+    if (!state::saveState(m_paths, saved(), m_recent.texts(), &error))
         say(error);
 }

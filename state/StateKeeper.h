@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppPaths.h"
+#include "state/RecentTimers.h"
 #include "state/StateFile.h"
 
 #include <QObject>
@@ -15,7 +16,8 @@ class TimerList;
 
 // Keeps the state file in step with the open timers: from keep() on, every change of what a restart
 // needs (a timer opened or closed, a countdown started, held, ended, an alarm acknowledged, a window
-// moved) is written at once.
+// moved, a recent timer added) is written at once. The recent timers are taken up from the file at
+// the first load() or keep(), whether or not the countdowns are.
 //
 // A file that this program cannot take up is never destroyed by it: one of a newer format version is
 // left as it is (this run keeps its countdowns in memory only, and says so once on stderr); a broken
@@ -39,6 +41,8 @@ public:
     void placesChanged();
     // Whether changes reach the file (false for a newer program's file, or before keep()).
     bool writing() const { return m_keeping && m_writable; }
+    // The recent timers, which the file keeps beside the countdowns.
+    RecentTimers& recent() { return m_recent; }
 
 private:
     // Reads the file once, to know whether it may be written over.
@@ -51,6 +55,7 @@ private:
     AppPaths m_paths;
     TimerList& m_timers;
     Placement m_placement;
+    RecentTimers m_recent;
     QTimer m_placeSaver; // a window's new place is written once it has stopped moving
     bool m_inspected = false;
     bool m_writable = true;

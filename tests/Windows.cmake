@@ -13,8 +13,8 @@
 # bits, symbolic links. A file that cannot be read is, on Windows, one that another handle holds
 # without sharing (fakes/Unreadable.h).
 
-# Its cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
-set_tests_properties(test_display_label PROPERTIES RUN_SERIAL TRUE)
+# Their cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
+set_tests_properties(test_display_label test_time_entry PROPERTIES RUN_SERIAL TRUE)
 # Their alarm dialogs and options dialogs take the activation that the options dialog's cases wait for.
 set_tests_properties(test_alarm_window test_alarm_options PROPERTIES RUN_SERIAL TRUE)
 
@@ -55,6 +55,8 @@ brevimo_add_test(test_desktop_windows SOURCES desktop/TestDesktopWindows.cpp LIB
 brevimo_add_test(test_tray_text_windows
     SOURCES desktop/TestTrayTextWindows.cpp ${PROJECT_SOURCE_DIR}/desktop/TrayText_win.cpp LIBS Qt6::Core)
 target_include_directories(test_tray_text_windows PRIVATE ${PROJECT_SOURCE_DIR})
+# A window's task-bar button, with a stand-in for the shell's object.
+brevimo_add_test(test_taskbar_button_windows SOURCES app/TestTaskbarButtonWindows.cpp LIBS brevimo_app uuid)
 brevimo_add_test(test_friendly_name_windows
     SOURCES app/TestFriendlyNameWindows.cpp ${PROJECT_SOURCE_DIR}/app/platform/FriendlyName_win.cpp
     LIBS brevimo_common advapi32)

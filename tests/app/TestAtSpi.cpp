@@ -183,6 +183,16 @@ private slots:
         QCOMPARE(window[QLatin1String("role")].toString(), QStringLiteral("frame"));
     }
 
+    // The time entry, before it opens, is there for a reader to find by its name, with the hint as
+    // its description.
+    void timeEntry_isNamed_andItsHintIsItsDescription()
+    {
+        const QJsonObject entry = node(tree(), QStringLiteral("Countdown to start"));
+        QCOMPARE(entry[QLatin1String("role")].toString(), QStringLiteral("text"));
+        QCOMPARE(entry[QLatin1String("description")].toString(), QStringLiteral("e.g. 7m30s, 14:30, tea 5m"));
+        QCOMPARE(entry[QLatin1String("showing")].toBool(), false);
+    }
+
     void clock_isReadFromTheDisplay_eachSecondAnew()
     {
         QJsonObject display = node(tree(), QStringLiteral("Time of day"));

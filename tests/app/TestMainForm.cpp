@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!child<QToolButton>("btnTimerClear")->icon().isNull());
         // The image list's picture, pixel for pixel.
         const QImage clear =
-            QImage(QStringLiteral(":/images/clear.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage(QStringLiteral(":/images/16x16/clear.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(
             child<QToolButton>("btnTimerClear")->icon().pixmap(clear.size()).toImage().convertToFormat(clear.format()),
             clear);

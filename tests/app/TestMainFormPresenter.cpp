@@ -326,7 +326,7 @@ private slots:
         chooseTask(0);
         Settings& settings = files->settings;
         TQuickTaskList draft = settings.tasks();
-        draft << TQuickTaskInfo{QStringLiteral("Apple"), 60};
+        draft << TQuickTaskInfo{QStringLiteral("Apple"), 60, {}, {}};
         settings.SaveINI(draft, {0, 1, 2}, settings.sounds(), settings.defaults());
         auto* list = child<QListWidget>("lstQuickTask");
         QCOMPARE(list->count(), 3);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -72,6 +73,15 @@ TextPlace textPlace(QWidget* w)
         const QRect used = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
                                                hint.boundedTo(geometry.size()), geometry);
         return {label->text(), used, hint.width(), geometry.width()};
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // The hint that an empty field shows, inside the field's frame and margins.
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+        const QRect contents = style->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const int text = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+        return {edit->placeholderText(), geometry, text, contents.width() - 4};
     }
     if (auto* box = qobject_cast<QGroupBox*>(w)) {
         QStyleOptionGroupBox option;
@@ -200,7 +210,10 @@ private slots:
                 window->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, language, window->objectName()));
         }
 
-        const QStringList found = misfits(&form) + misfits(&options) + misfits(&alarm);
+        QStringList found = misfits(&form) + misfits(&options) + misfits(&alarm);
+        // The time entry in place of the display, with its hint, as a typed digit opens it.
+        form.openTimeEntry(QString());
+        found << misfits(&form);
         QVERIFY2(found.isEmpty(), qPrintable(QLatin1Char('\n') + found.join(QLatin1Char('\n'))));
     }
 };

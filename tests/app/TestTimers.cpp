@@ -383,14 +383,18 @@ private slots:
             QFAIL(qPrintable(text));
         };
         emit menu->aboutToShow();
-        QVERIFY(timerMenus().isEmpty()); // one window: the menu is the one it always was
+        QVERIFY(timerMenus().isEmpty()); // one window: the menu acts on it
 
         trigger(QStringLiteral("New Timer"));
         QCOMPARE(program->timers().size(), 2);
         TimerWindow& b = last();
         QVERIFY(countdown(b).start(90, QStringLiteral("Tea")));
         QVERIFY(program->countdown().start(300));
-        QCOMPARE(program->trayIcon()->toolTip(), QStringLiteral("Brevimo\nTea: 00:01:29 left")); // due soonest
+        // The timer due soonest, named, as several are open.
+        QCOMPARE(program->trayIcon()->toolTip(), QStringLiteral("Brevimo (2)\nTea: 00:01:29 left"));
+        countdown(b).clear();
+        QCOMPARE(program->trayIcon()->toolTip(), QStringLiteral("Brevimo\n00:04:59 left")); // the first window
+        QVERIFY(countdown(b).start(90, QStringLiteral("Tea")));
         emit menu->aboutToShow();
         QList<QMenu*> listed = timerMenus();
         QCOMPARE(listed.size(), 2);

@@ -1,3 +1,4 @@
+#include "common/TimeText.h"
 #include "common/WallClock.h"
 #include "countdown/Countdown.h"
 #include "countdown/Ticker.h"
@@ -44,6 +45,45 @@ private slots:
         QFETCH(QTime, time);
         QFETCH(QDateTime, moment);
         QCOMPARE(::nextLocalTime(time, now).toUTC(), moment);
+    }
+
+    void localTimeOn_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addRow("an ordinary day") << QDate(2026, 3, 20) << QTime(2, 30) << utc(3, 20, 1, 30);
+        QTest::addRow("in the gap: the first moment after it")
+            << QDate(2026, 3, 29) << QTime(2, 30) << utc(3, 29, 1, 0);
+        QTest::addRow("the repeated hour: its first time") << QDate(2026, 10, 25) << QTime(2, 15) << utc(10, 25, 0, 15);
+    }
+    void localTimeOn()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, moment);
+        QCOMPARE(::localTimeOn(date, time).toUTC(), moment);
+    }
+
+    // A typed time of day counts by the local clock's rules when now is local time.
+    void typedTimeOfDay_onTheLocalClock_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("seconds");
+        QTest::addRow("in the gap") << local(3, 28, 23, 0) << "at 2:30" << 3 * 3600;
+        QTest::addRow("tomorrow, in the gap") << local(3, 28, 12, 0) << "tomorrow 2:30" << 14 * 3600;
+        QTest::addRow("tomorrow, across the repeated hour") << local(10, 24, 12, 0) << "tomorrow 12:00" << 25 * 3600;
+    }
+    void typedTimeOfDay_onTheLocalClock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        QFETCH(int, seconds);
+        const TimeTextReader reader(QLocale(QStringLiteral("en_GB")), TimeWords::english());
+        const std::optional<TypedTime> typed = reader.read(text, now);
+        QVERIFY(typed.has_value());
+        QCOMPARE(typed->seconds, seconds);
     }
 
     void countdown_acrossTheChange_endsAtTheTrueLocalTime_data()

@@ -47,6 +47,22 @@ private slots:
         QTest::addRow("help") << QStringList{"--help"} << Action::Help << 0 << "" << false << false;
         QTest::addRow("short help") << QStringList{"-h"} << Action::Help << 0 << "" << false << false;
         QTest::addRow("version") << QStringList{"--version"} << Action::Version << 0 << "" << false << false;
+        QTest::addRow("title before, one argument")
+            << QStringList{"tea 5m"} << Action::Start << 300 << "tea" << false << false;
+        QTest::addRow("title over arguments")
+            << QStringList{"tea", "5m"} << Action::Start << 300 << "tea" << false << false;
+        QTest::addRow("title after") << QStringList{"5m", "tea"} << Action::Start << 300 << "tea" << false << false;
+        QTest::addRow("quoted title") << QStringList{"\"soft eggs\" 6m"} << Action::Start << 360 << "soft eggs" << false
+                                      << false;
+        QTest::addRow("title of two words, quoted by the shell")
+            << QStringList{"soft eggs", "6m"} << Action::Start << 360 << "soft eggs" << false << false;
+        QTest::addRow("decimal hours") << QStringList{"1.5h"} << Action::Start << 5400 << "" << false << false;
+        QTest::addRow("unit words") << QStringList{"2", "min", "30", "sec"} << Action::Start << 150 << "" << false
+                                    << false;
+        QTest::addRow("14:30 alone is a length")
+            << QStringList{"14:30"} << Action::Start << 870 << "" << false << false;
+        QTest::addRow("title in the time, with repeat")
+            << QStringList{"tea 3m", "--repeat"} << Action::Start << 180 << "tea" << true << false;
     }
     void arguments_giveCommand()
     {
@@ -100,6 +116,105 @@ private slots:
         QCOMPARE(parsed.command.wantsWindow(), newTimer);
     }
 
+    void timesOfDay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QTime>("until");
+        QTest::addColumn<bool>("tomorrow");
+        QTest::addColumn<int>("seconds"); // from 14:00
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("newTimer");
+        QTest::addRow("until") << QStringList{"--until", "14:30"} << QTime(14, 30) << false << 1800 << "" << false;
+        QTest::addRow("at, one argument") << QStringList{"at 14:30"} << QTime(14, 30) << false << 1800 << "" << false;
+        QTest::addRow("at, two arguments")
+            << QStringList{"at", "14:30"} << QTime(14, 30) << false << 1800 << "" << false;
+        QTest::addRow("until pm") << QStringList{"--until", "2:30 pm"} << QTime(14, 30) << false << 1800 << "" << false;
+        QTest::addRow("tomorrow") << QStringList{"tomorrow", "9:00"} << QTime(9, 0) << true << 19 * 3600 << "" << false;
+        QTest::addRow("until tomorrow, though today's is ahead")
+            << QStringList{"--until", "tomorrow 15:00"} << QTime(15, 0) << true << 25 * 3600 << "" << false;
+        QTest::addRow("title before") << QStringList{"meeting", "at", "15:00"} << QTime(15, 0) << false << 3600
+                                      << "meeting" << false;
+        QTest::addRow("until with a title")
+            << QStringList{"--until", "standup 15:00"} << QTime(15, 0) << false << 3600 << "standup" << false;
+        QTest::addRow("until and --title")
+            << QStringList{"--until", "15:00", "--title", "Call"} << QTime(15, 0) << false << 3600 << "Call" << false;
+        QTest::addRow("new, tomorrow") << QStringList{"--new", "tomorrow 9:00"} << QTime(9, 0) << true << 19 * 3600
+                                       << "" << true;
+        QTest::addRow("a length has no time of day") << QStringList{"14:30"} << QTime() << false << 870 << "" << false;
+    }
+    void timesOfDay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QTime, until);
+        QFETCH(bool, tomorrow);
+        QFETCH(int, seconds);
+        QFETCH(QString, title);
+        QFETCH(bool, newTimer);
+        const control::ParsedCommandLine parsed = parse(arguments);
+        QVERIFY2(parsed.problem.isEmpty(), qPrintable(parsed.problem.message()));
+        QCOMPARE(parsed.command.action, Action::Start);
+        QCOMPARE(parsed.command.until, until);
+        QCOMPARE(parsed.command.tomorrow, tomorrow);
+        QCOMPARE(parsed.command.seconds, seconds);
+        QCOMPARE(parsed.command.title, title);
+        QCOMPARE(parsed.command.newTimer, newTimer);
+    }
+
+    // Every example that --help gives starts what it says.
+    // The countdown as the recent timers keep it: one text that reads back as the same countdown,
+    // title included; none for what was not typed.
+    void typed_isOneTextThatReadsBack_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("typed");
+        QTest::addRow("as typed") << QStringList{"tea", "5m"} << "tea 5m";
+        QTest::addRow("one argument") << QStringList{"1h 30m"} << "1h 30m";
+        QTest::addRow("title after") << QStringList{"5m", "\"soft eggs\""} << "5m \"soft eggs\"";
+        QTest::addRow("--title before the time") << QStringList{"--title", "Green tea", "90s"} << "Green tea 90s";
+        QTest::addRow("--title that reads as a time, quoted") << QStringList{"--title", "5", "5m"} << "\"5\" 5m";
+        QTest::addRow("--until needs at") << QStringList{"--until", "14:30"} << "at 14:30";
+        QTest::addRow("--until tomorrow") << QStringList{"--until", "tomorrow 9:00"} << "tomorrow 9:00";
+        QTest::addRow("--until with --title") << QStringList{"--until", "2 pm", "--title", "Bus"} << "Bus 2 pm";
+        QTest::addRow("--new") << QStringList{"--new", "at", "9"} << "at 9";
+        QTest::addRow("task") << QStringList{"--task", "Eggs"} << "";
+        QTest::addRow("nothing") << QStringList{} << "";
+        QTest::addRow("--pause") << QStringList{"--pause"} << "";
+    }
+    void typed_isOneTextThatReadsBack()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, typed);
+        const control::ParsedCommandLine parsed = parse(arguments);
+        QVERIFY2(parsed.problem.isEmpty(), qPrintable(parsed.problem.message()));
+        QCOMPARE(parsed.command.typed, typed);
+        if (typed.isEmpty())
+            return;
+        // Typed again, the text starts the same countdown.
+        const control::Command again = parse(QStringList{typed}).command;
+        QCOMPARE(again.seconds, parsed.command.seconds);
+        QCOMPARE(again.until, parsed.command.until);
+        QCOMPARE(again.tomorrow, parsed.command.tomorrow);
+        QCOMPARE(again.title, parsed.command.title);
+    }
+
+    void help_examplesAreRead()
+    {
+        const QStringList lines = control::helpText().split(QLatin1Char('\n'));
+        const qsizetype heading = lines.indexOf(QStringLiteral("Examples:"));
+        QVERIFY(heading >= 0);
+        int examples = 0;
+        for (qsizetype i = heading + 1; i < lines.size() && !lines.at(i).trimmed().isEmpty(); ++i) {
+            const QString command = lines.at(i).trimmed().section(QStringLiteral("  "), 0, 0);
+            QStringList arguments = command.split(QLatin1Char(' '));
+            QCOMPARE(arguments.takeFirst(), QStringLiteral("brevimo"));
+            const control::ParsedCommandLine parsed = parse(arguments);
+            QVERIFY2(parsed.problem.isEmpty(), qPrintable(command + QStringLiteral(": ") + parsed.problem.message()));
+            QCOMPARE(parsed.command.action, Action::Start);
+            ++examples;
+        }
+        QVERIFY2(examples >= 5, "too few examples");
+    }
+
     void badArguments_areRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -125,6 +240,11 @@ private slots:
         QTest::addRow("list and status") << QStringList{"--list", "--status"} << "one command at a time";
         QTest::addRow("repeat alone") << QStringList{"--repeat"} << "go with a countdown to start";
         QTest::addRow("shutdown with clear") << QStringList{"--clear", "--shutdown"} << "go with a countdown to start";
+        QTest::addRow("no time") << QStringList{"tea"} << "\"tea\" is not a duration or a time of day";
+        QTest::addRow("until a length") << QStringList{"--until", "5m"} << "\"5m\" is not a time of day";
+        QTest::addRow("no such time of day") << QStringList{"at 25:00"} << "\"at 25:00\" is not a time of day";
+        QTest::addRow("a title in the time and --title")
+            << QStringList{"--title", "Tea", "soft eggs 6m"} << "Give one title: \"soft eggs\" or --title";
     }
     void badArguments_areRefused()
     {

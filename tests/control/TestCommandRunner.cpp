@@ -25,6 +25,7 @@ class TestCommandRunner : public QObject
     std::unique_ptr<TimerList> timers;
     std::deque<FakeCountdownServices> services; // one a timer opened; addresses stay put
     QMap<int, int> raised;                      // how often each timer's window came forward, by number
+    QStringList remembered;                     // the typed countdowns given to the recent timers
     std::unique_ptr<control::CommandRunner> runner;
 
     Timer& timer(int index) const { return *timers->timers().at(index); }
@@ -51,8 +52,10 @@ private slots:
         connect(timers.get(), &TimerList::timerAdded, this,
                 [this](Timer* added) { added->countdown().setServices(&services.emplace_back()); });
         timers->open();
-        runner = std::make_unique<control::CommandRunner>(*timers, files->settings,
-                                                          [this](Timer& t, const QString&) { ++raised[t.number()]; });
+        remembered.clear();
+        runner = std::make_unique<control::CommandRunner>(
+            *timers, files->settings, [this](Timer& t, const QString&) { ++raised[t.number()]; },
+            [this](const QString& typed) { remembered << typed; });
     }
     void cleanup()
     {
@@ -167,6 +170,54 @@ private slots:
         QCOMPARE(timer(1).name(), name);
         QCOMPARE(countdown(1).secondsLeft(), secondsLeft);
         QCOMPARE(countdown(0).state(), CountdownState::Idle);
+    }
+
+    // A typed time of day reaches the countdown as the command line read it, on the first window and
+    // in a new one: the next 13:20 is today's, "tomorrow 13:20" a day later.
+    void timeOfDay_endsWhenItWasTyped_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QDateTime>("ends");
+        QTest::addColumn<QString>("title");
+        const QDateTime today(QDate(2026, 12, 16), QTime(13, 20));
+        const QDateTime tomorrow = today.addDays(1);
+        QTest::addRow("at") << QStringList{QStringLiteral("at 13:20")} << today << QString();
+        QTest::addRow("tomorrow, titled")
+            << QStringList{QStringLiteral("tea"), QStringLiteral("tomorrow"), QStringLiteral("13:20")} << tomorrow
+            << QStringLiteral("tea");
+        QTest::addRow("--until tomorrow")
+            << QStringList{QStringLiteral("--until"), QStringLiteral("tomorrow 13:20")} << tomorrow << QString();
+        QTest::addRow("--new tomorrow") << QStringList{QStringLiteral("--new"), QStringLiteral("tomorrow 13:20")}
+                                        << tomorrow << QString();
+    }
+    void timeOfDay_endsWhenItWasTyped()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QDateTime, ends);
+        QFETCH(QString, title);
+        QCOMPARE(run(arguments).status, 0);
+        const Countdown& c = countdown(timers->size() - 1);
+        QCOMPARE(c.endTime(), ends);
+        QCOMPARE(c.title(), title);
+    }
+
+    // A typed countdown that starts joins the recent timers; a task does not.
+    void typedStart_isRemembered_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("remembered");
+        QTest::addRow("typed") << QStringList{QStringLiteral("tea"), QStringLiteral("5m")}
+                               << QStringList{QStringLiteral("tea 5m")};
+        QTest::addRow("in a new window") << QStringList{QStringLiteral("--new"), QStringLiteral("90s")}
+                                         << QStringList{QStringLiteral("90s")};
+        QTest::addRow("task") << QStringList{QStringLiteral("--task"), QStringLiteral("tea")} << QStringList();
+    }
+    void typedStart_isRemembered()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, remembered);
+        run(arguments);
+        QCOMPARE(this->remembered, remembered);
     }
 
     void newTimer_withUnknownTask_opensNothing()

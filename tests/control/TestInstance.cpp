@@ -3,6 +3,9 @@
 #include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -482,6 +485,103 @@ private slots:
         QDBusInterface soup(kName, kPath, kInterface, QDBusConnection::connectToBus(other.address, "other-bus"));
         QCOMPARE(soup.property("Title").toString(), QStringLiteral("Soup"));
         QCOMPARE(soup.property("Length").toUInt(), 120u);
+    }
+
+    // A first start reads its command line before anything else, in the language's words too: the
+    // catalogue beside the program is found first.
+    void firstInstance_readsTheLanguagesUnitWords()
+    {
+        const QString mo = QStringLiteral("locale/de/LC_MESSAGES/brevimo.mo");
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), folder.filePath(mo)));
+        const auto remove = qScopeGuard([&] { QDir(folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
+        PrivateBus other;
+        QVERIFY(other.start());
+        QProcess own;
+        QProcessEnvironment env = environment(other.address);
+        for (const char* name : {"LANG", "LC_ALL"})
+            env.insert(QLatin1String(name), QStringLiteral("de_DE.UTF-8"));
+        own.setProcessEnvironment(env);
+        own.setProcessChannelMode(QProcess::ForwardedChannels);
+        own.start(program(), {QStringLiteral("Tee"), QStringLiteral("5"), QStringLiteral("Minuten")});
+        const auto end = qScopeGuard([&own] { endProgram(own); });
+        QVERIFY(own.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(run({QStringLiteral("--status")}, other.address).out.startsWith("counting "), 20000);
+        QDBusInterface tea(kName, kPath, kInterface, QDBusConnection::connectToBus(other.address, "german-bus"));
+        QCOMPARE(tea.property("Title").toString(), QStringLiteral("Tee"));
+        QCOMPARE(tea.property("Length").toUInt(), 300u);
+    }
+
+    // "tomorrow" puts a time of day on tomorrow's date, from a later start and over the bus alike.
+    void tomorrow_reachesTheRunningInstance_data()
+    {
+        QTest::addColumn<bool>("overBus");
+        QTest::addRow("command line") << false;
+        QTest::addRow("StartWithOptions") << true;
+    }
+    void tomorrow_reachesTheRunningInstance()
+    {
+        QFETCH(bool, overBus);
+        // A time an hour ahead: the next one is today's (but near midnight), a day before tomorrow's.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QTime time = now.time().addSecs(3600);
+        const QDateTime ends = QDateTime(now.date().addDays(1), time);
+        if (overBus) {
+            const QDBusMessage reply =
+                brevimo().call(QStringLiteral("StartWithOptions"), 1u, QStringLiteral("Bread"),
+                               QVariantMap{{QStringLiteral("until"), time.toString(QStringLiteral("HH:mm:ss"))},
+                                           {QStringLiteral("tomorrow"), true}});
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        } else {
+            const Run start =
+                run({QStringLiteral("Bread"), QStringLiteral("tomorrow"), time.toString(QStringLiteral("H:mm:ss"))});
+            QCOMPARE(start.err, QString());
+            QCOMPARE(start.exitCode, 0);
+        }
+        QTRY_COMPARE(property("State").toString(), QStringLiteral("counting"));
+        QCOMPARE(property("Title").toString(), QStringLiteral("Bread"));
+        const qint64 expected = QDateTime::currentDateTime().secsTo(ends);
+        const qint64 left = property("SecondsLeft").toUInt();
+        QVERIFY2(qAbs(left - expected) <= 3,
+                 qPrintable(QStringLiteral("%1 left, %2 expected").arg(left).arg(expected)));
+
+        // Without "until" there is no time to put on tomorrow's date.
+        const QDBusMessage bad = brevimo().call(QStringLiteral("StartWithOptions"), 60u, QString(),
+                                                QVariantMap{{QStringLiteral("tomorrow"), true}});
+        QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QVERIFY2(bad.errorMessage().contains(QStringLiteral("\"until\"")), qPrintable(bad.errorMessage()));
+        QCOMPARE(property("Title").toString(), QStringLiteral("Bread"));
+    }
+
+    // A typed countdown handed over joins the running Brevimo's recent timers, which its state file
+    // keeps; over the bus, AddRecent takes only what reads as a countdown.
+    void typedStart_joinsTheRecentTimers()
+    {
+        const auto recent = [this] {
+            QFile file(folder.filePath(QStringLiteral("brevimo.state")));
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList texts;
+            for (const QJsonValue& text : QJsonDocument::fromJson(file.readAll()).object().value("recent").toArray())
+                texts << text.toString();
+            return texts;
+        };
+        QCOMPARE(run({QStringLiteral("tea"), QStringLiteral("5m")}).exitCode, 0);
+        QTRY_COMPARE(recent().value(0), QStringLiteral("tea 5m"));
+        QCOMPARE(
+            run({QStringLiteral("--title"), QStringLiteral("Soup"), QStringLiteral("--until"), QStringLiteral("23:59")})
+                .exitCode,
+            0);
+        QTRY_COMPARE(recent().mid(0, 2), (QStringList{QStringLiteral("Soup at 23:59"), QStringLiteral("tea 5m")}));
+        QCOMPARE(run({QStringLiteral("--task"), QStringLiteral("Boil Eggs")}).exitCode, 0);
+
+        const QDBusMessage bad = brevimo().call(QStringLiteral("AddRecent"), QStringLiteral("5x"));
+        QCOMPARE(bad.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(brevimo().call(QStringLiteral("AddRecent"), QStringLiteral("at 9")).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(recent().mid(0, 3),
+                     (QStringList{QStringLiteral("at 9"), QStringLiteral("Soup at 23:59"), QStringLiteral("tea 5m")}));
+        QCOMPARE(status().section(QLatin1Char(' '), 0, 0), QStringLiteral("counting")); // the task's, still
     }
 
     // A launcher gives a start the compositor's consent to take the focus; the running Brevimo gets it

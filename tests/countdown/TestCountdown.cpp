@@ -715,7 +715,7 @@ private slots:
         c->chooseTask(0);
         Settings& settings = files->settings;
         TQuickTaskList draft = tasks;
-        draft << TQuickTaskInfo{QStringLiteral("Apple"), 60};
+        draft << TQuickTaskInfo{QStringLiteral("Apple"), 60, {}, {}};
         settings.SaveINI(draft, {0, 1, 2}, settings.sounds(), settings.defaults()); // sorted: Apple, Nap, Tea
         QCOMPARE(c->runningTask(), 1);
         QCOMPARE(c->title(), QStringLiteral("Nap"));
@@ -820,6 +820,31 @@ private slots:
         QCOMPARE(c->endTime(), QDateTime(QDate(2026, 12, 17), QTime(13, 20, 0)));
     }
 
+    // 13:20 is still ahead today: without tomorrow the countdown ends today, with it a day later; a
+    // repeat of either goes to the next 13:20 after its end.
+    void startUntil_tomorrow_countsToTomorrowsTime_andRepeatsToTheNext_data()
+    {
+        QTest::addColumn<bool>("tomorrow");
+        QTest::addColumn<QDate>("ends");
+        QTest::addRow("next") << false << QDate(2026, 12, 16);
+        QTest::addRow("tomorrow") << true << QDate(2026, 12, 17);
+    }
+    void startUntil_tomorrow_countsToTomorrowsTime_andRepeatsToTheNext()
+    {
+        QFETCH(bool, tomorrow);
+        QFETCH(QDate, ends);
+        c->setRepeat(true);
+        QVERIFY(c->startUntil(QTime(13, 20, 0), QStringLiteral("Tea"), {}, tomorrow));
+        QCOMPARE(c->endTime(), QDateTime(ends, QTime(13, 20, 0)));
+        QCOMPARE(c->length(), tomorrow ? 86400 + 345 : 345);
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+        clock.sleep(clock.wall.msecsTo(QDateTime(ends, QTime(13, 20, 0))));
+        tick();
+        QVERIFY(c->alarmShowing());
+        QCOMPARE(c->endTime(), QDateTime(ends.addDays(1), QTime(13, 20, 0)));
+        QCOMPARE(c->title(), QStringLiteral("Tea"));
+    }
+
     void ticks_areAimedAtTheTurnOfTheSecond()
     {
         c->choosePreset(2);
@@ -833,7 +858,7 @@ private slots:
     }
 
     // What the program left when it ended, taken up by a new one whose clocks read now + awayMs. The
-    // countdown is made anew: take the record before calling it.
+    // countdown is another one afterwards: call it only for a value of its own.
     CountdownRecord leftBehind(qint64 awayMs)
     {
         const std::optional<CountdownRecord> record = c->record();
@@ -850,8 +875,8 @@ private slots:
     {
         QVERIFY(c->start(600, QStringLiteral("Tea"), {true, false}));
         tick(10);
-        const CountdownRecord left = leftBehind(60000);
-        c->restore(left);
+        const CountdownRecord left1 = leftBehind(60000);
+        c->restore(left1);
         QCOMPARE(c->state(), CountdownState::Counting);
         QCOMPARE(c->secondsLeft(), 529);
         QCOMPARE(c->title(), QStringLiteral("Tea"));
@@ -862,8 +887,8 @@ private slots:
         c->chooseTask(0);
         tick(5);
         QCOMPARE(c->pause(), Refusal::None);
-        const CountdownRecord held = leftBehind(3600000);
-        c->restore(held);
+        const CountdownRecord left2 = leftBehind(3600000);
+        c->restore(left2);
         QCOMPARE(c->state(), CountdownState::Paused);
         QCOMPARE(c->runningTask(), 0);
         QCOMPARE(c->title(), QStringLiteral("Nap"));
@@ -893,8 +918,8 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, notice);
         QVERIFY(c->start(120, QStringLiteral("Tea"), {false, shutdown}));
-        const CountdownRecord left = leftBehind(awayMs);
-        c->restore(left);
+        const CountdownRecord left3 = leftBehind(awayMs);
+        c->restore(left3);
         QCOMPARE(services.shutdowns, 0); // never powers off late
         QCOMPARE(c->state(), CountdownState::Idle);
         if (note.isEmpty()) {
@@ -914,8 +939,8 @@ private slots:
         c->choosePreset(0);
         tick(15);
         QVERIFY(c->alarmShowing());
-        const CountdownRecord left = leftBehind(30000);
-        c->restore(left);
+        const CountdownRecord left4 = leftBehind(30000);
+        c->restore(left4);
         QVERIFY(c->alarmShowing());
         QCOMPARE(services.plays.size(), 1);
         QCOMPARE(c->alarm().due, clock.wall.addMSecs(-30000));

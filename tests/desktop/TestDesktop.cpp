@@ -172,6 +172,28 @@ private slots:
         QVERIFY(ran);
     }
 
+    void untitledAlarm_namesItsTimer_whenSeveralAreOpen()
+    {
+        auto program = makeProgram(false);
+        TimerWindow& two = program->newTimer();
+        QStringList bodies;
+        qsizetype seen = notifyCalls().size();
+        // What the desktop is told while the dialog is open.
+        two.alarmHost.setAlarmDialogRunnerForTesting([&](QDialog&) {
+            QList<QVariantList> calls;
+            QTRY_VERIFY((calls = notifyCalls()).size() > seen);
+            seen = calls.size();
+            QCOMPARE(calls.last()[3].toString(), QStringLiteral("Warning"));
+            bodies << calls.last()[4].toString();
+        });
+        QVERIFY(two.timer.countdown().start(1));
+        clock.advance(1000);
+        // A titled one says its title, as alone.
+        QVERIFY(two.timer.countdown().start(1, QStringLiteral("Tea")));
+        clock.advance(1000);
+        QCOMPARE(bodies, (QStringList{"Brevimo (2) Timer Expires!", "Tea Timer Expires!"}));
+    }
+
     void alarms_oneNotificationAtATime_withdrawnWhenTheDialogCloses()
     {
         auto program = makeProgram(false);

@@ -60,6 +60,36 @@ public:
         }
         return false;
     }
+    // Serves one object of a bare dbusmock, to be given its methods and properties with addMethod()
+    // and addProperty(), and waits for its name.
+    bool startMock(const QString& busName, const QString& path, const QString& interface, const char* busFlag)
+    {
+        auto* mock = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        mock->setProcessEnvironment(env);
+        mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mock->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                         QLatin1String(busFlag), busName, path, interface});
+        m_mocks << mock;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (connection().interface()->isServiceRegistered(busName))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    // Adds a property to a mock's object (dbusmock's AddProperty).
+    bool addProperty(const QString& busName, const QString& path, const QString& interface, const QString& name,
+                     const QVariant& value) const
+    {
+        QDBusInterface mock(busName, path, QStringLiteral("org.freedesktop.DBus.Mock"), connection());
+        return mock.call(QStringLiteral("AddProperty"), interface, name, QVariant::fromValue(QDBusVariant(value)))
+                   .type() == QDBusMessage::ReplyMessage;
+    }
     void killTemplates()
     {
         for (QProcess* mock : std::as_const(m_mocks)) {

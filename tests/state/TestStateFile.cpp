@@ -276,6 +276,44 @@ private slots:
         QVERIFY2(loaded.timers == SavedTimers{firstWindow(ended)}, shown(loaded.timers).constData());
     }
 
+    // The recent timers' texts beside the countdowns, most recent first; a file without them, or
+    // with a list that is not one of texts, still gives its countdowns.
+    void recentTimers_areKeptBesideTheCountdowns()
+    {
+        const SavedTimers timers{firstWindow(record(Kind::Command, State::Counting, 300, QStringLiteral("Tea")))};
+        const QStringList recent{QStringLiteral("tea 5m"), QStringLiteral("tomorrow 9:00"), QStringLiteral("90s")};
+        QVERIFY(state::saveState(paths, timers, recent));
+        const QJsonObject root = QJsonDocument::fromJson(readFile(statePath())).object();
+        QCOMPARE(root.value("recent").toArray(), QJsonArray::fromStringList(recent));
+        QCOMPARE(root.value("version").toInteger(), 1);
+        const state::ReadState loaded = state::loadState(paths);
+        QVERIFY2(loaded.status == Status::Read, qPrintable(loaded.problem));
+        QCOMPARE(loaded.recent, recent);
+        QVERIFY2(loaded.timers == timers, shown(loaded.timers).constData());
+
+        // None: the file is as it was before there were any.
+        QVERIFY(state::saveState(paths, timers, QStringList()));
+        QVERIFY(!QJsonDocument::fromJson(readFile(statePath())).object().contains("recent"));
+    }
+    void recentTimers_thatAreNotTexts_arePassedBy_data()
+    {
+        QTest::addColumn<QJsonValue>("recent");
+        QTest::addColumn<QStringList>("read");
+        QTest::addRow("missing") << QJsonValue(QJsonValue::Undefined) << QStringList();
+        QTest::addRow("not a list") << QJsonValue(5) << QStringList();
+        QTest::addRow("some not texts") << QJsonValue(QJsonArray{"tea 5m", 3, QJsonObject{}, "90s"})
+                                        << QStringList{"tea 5m", "90s"};
+    }
+    void recentTimers_thatAreNotTexts_arePassedBy()
+    {
+        QFETCH(QJsonValue, recent);
+        QFETCH(QStringList, read);
+        const state::ReadState parsed = state::parseState(rootWith("recent", recent));
+        QVERIFY2(parsed.status == Status::Read, qPrintable(parsed.problem));
+        QCOMPARE(parsed.timers.size(), 1);
+        QCOMPARE(parsed.recent, read);
+    }
+
     // A read-only program folder binds no one under Wine, where the tests run as root, and Windows'
     // read-only attribute does not keep new files out of a folder: this one is POSIX's, as is the
     // read-only folder of the failed save below.

@@ -127,6 +127,46 @@ private slots:
         QVERIFY(!QFile::exists(badFile()));
     }
 
+    // The recent timers come from the file at the first load, also for a start that takes up no
+    // countdown, and each new one is written at once; the ones of this run come first.
+    void recentTimers_areTakenUp_andWrittenAsTheyCome()
+    {
+        QVERIFY(state::saveState(files->paths(), {}, {QStringLiteral("5m"), QStringLiteral("tea 3m")}));
+        keeper->recent().add(QStringLiteral("at 9"));
+        QCOMPARE(onDisk().recent, (QStringList{QStringLiteral("5m"), QStringLiteral("tea 3m")})); // not yet kept
+        keeper->keep();
+        const QStringList taken{QStringLiteral("at 9"), QStringLiteral("5m"), QStringLiteral("tea 3m")};
+        QCOMPARE(keeper->recent().texts(), taken);
+        QCOMPARE(onDisk().recent, taken);
+        keeper->recent().add(QStringLiteral("Tea 3M"));
+        QCOMPARE(onDisk().recent,
+                 (QStringList{QStringLiteral("Tea 3M"), QStringLiteral("at 9"), QStringLiteral("5m")}));
+    }
+
+    // Five, most recent first, no two the same text but for case and spaces; nothing empty or long.
+    void recentTimers_keepFiveDistinctTexts_data()
+    {
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addRow("most recent first") << QStringList{"1m", "2m"} << QStringList{"2m", "1m"};
+        QTest::addRow("five") << QStringList{"1m", "2m", "3m", "4m", "5m", "6m"}
+                              << QStringList{"6m", "5m", "4m", "3m", "2m"};
+        QTest::addRow("the same again moves up")
+            << QStringList{"tea 5m", "1m", "  Tea   5M "} << QStringList{"Tea   5M", "1m"};
+        QTest::addRow("empty") << QStringList{"1m", "  "} << QStringList{"1m"};
+        QTest::addRow("too long") << QStringList{"1m", "tea " + QString(300, QLatin1Char('x')) + " 5m"}
+                                  << QStringList{"1m"};
+    }
+    void recentTimers_keepFiveDistinctTexts()
+    {
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, kept);
+        RecentTimers recent;
+        for (const QString& text : added)
+            recent.add(text);
+        QCOMPARE(recent.texts(), kept);
+    }
+
     void unreadableFile_isKeptBesideItBeforeTheFirstSave_oneLineSaysSo_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -1,0 +1,10 @@
+#include "app/platform/WindowSystem.h"
+
+#include <QApplication>
+
+void askForAttention(QWidget& window)
+{
+    QApplication::alert(&window);
+}
+
+void declareModalDialog(QWidget&) {}

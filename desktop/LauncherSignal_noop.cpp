@@ -1,0 +1,12 @@
+#include "desktop/LauncherSignal.h"
+
+namespace launcher {
+
+bool available()
+{
+    return false;
+}
+
+void send(const QString&, const QVariantMap&) {}
+
+} // namespace launcher
