@@ -54,7 +54,7 @@ private:
 
     const Clock& m_clock;
     std::unique_ptr<ClockTimer> m_timer;
-    qint64 m_next = -1; // the moment the wake-up is set for; -1: none
+    qint64 m_next = -1;              // the moment the wake-up is set for; -1: none
     std::map<int, Client> m_clients; // in the order they were added
     int m_nextId = 1;
     bool m_stopped = false;

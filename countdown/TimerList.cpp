@@ -56,8 +56,7 @@ Timer* TimerList::soonest() const
     Timer* held = nullptr;
     for (Timer* t : m_timers) {
         const CountdownState state = t->countdown().state();
-        if (state == CountdownState::Counting &&
-            (!soonest || t->countdown().msLeft() < soonest->countdown().msLeft()))
+        if (state == CountdownState::Counting && (!soonest || t->countdown().msLeft() < soonest->countdown().msLeft()))
             soonest = t;
         else if (state == CountdownState::Paused && !held)
             held = t;

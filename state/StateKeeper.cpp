@@ -57,8 +57,9 @@ void StateKeeper::inspect(const state::ReadState& read)
         } else {
             // Written over, it would be lost: it stays, and so does this run's state, in memory.
             m_writable = false;
-            say(read.problem + QStringLiteral("; ") + error + QStringLiteral("; this run keeps its countdowns in "
-                                                                            "memory only"));
+            say(read.problem + QStringLiteral("; ") + error +
+                QStringLiteral("; this run keeps its countdowns in "
+                               "memory only"));
         }
         return;
     }
