@@ -58,22 +58,28 @@ TAlarmDialog::TAlarmDialog(QWidget* mainWindow, const QString& content, qint64 s
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     title->setFont(big);
-    auto* text = new QLabel(content, this);
-    text->setObjectName(QStringLiteral("lblContent"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
+    m_content = new QLabel(content, this);
+    m_content->setObjectName(QStringLiteral("lblContent"));
+    m_content->setTextFormat(Qt::PlainText);
+    m_content->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(title);
-    texts->addWidget(text);
+    texts->addWidget(m_content);
     auto* top = new QHBoxLayout;
     top->addWidget(iconLabel(QStyle::SP_MessageBoxWarning, 32, gnugettext::gettext("Warning"), this));
     top->addLayout(texts, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    QPushButton* snooze = buttons->addButton(gnugettext::gettext("Snooze"), QDialogButtonBox::ActionRole);
+    snooze->setObjectName(QStringLiteral("btnSnooze"));
+    // Enter stays OK's, whichever button has the focus.
+    snooze->setAutoDefault(false);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(snooze, &QPushButton::clicked, this, [this] { done(kSnoozed); });
 
     m_footer = new QLabel(gnugettext::format(gnugettext::gettext("Out: %s"), {QStringLiteral("00:00:00")}), this);
     m_footer->setObjectName(QStringLiteral("lblFooter"));
@@ -131,4 +137,12 @@ void TAlarmDialog::showEvent(QShowEvent* event)
 QString TAlarmDialog::footerText() const
 {
     return m_footer->text();
+}
+
+void TAlarmDialog::setContent(const QString& content)
+{
+    if (m_content->text() == content)
+        return;
+    m_content->setText(content);
+    adjustSize();
 }

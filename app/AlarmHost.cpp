@@ -16,7 +16,23 @@ AlarmHost::AlarmHost(QWidget& window, Countdown& countdown, TNotifier& notifier,
     : QObject(parent), m_window(window), m_countdown(countdown), m_notifier(notifier), m_caption(std::move(caption)),
       m_name(std::move(name))
 {
-    connect(&m_countdown, &Countdown::alarmShowingChanged, this, &AlarmHost::alarmChanged);
+    connect(&m_countdown, &Countdown::alarmShowingChanged, this, &AlarmHost::alarmShowingChanged);
+    connect(&m_countdown, &Countdown::alarmChanged, this, [this] {
+        if (m_dialog && m_countdown.alarmShowing())
+            m_dialog->setContent(content(m_countdown.alarm().caption));
+    });
+    connect(&m_notifier, &TNotifier::actionInvoked, this, &AlarmHost::notificationAction);
+    // After the window has come forward, so that the dialog stands over it.
+    connect(
+        &m_notifier, &TNotifier::activated, this,
+        [this] {
+            if (!m_dialog)
+                return;
+            m_dialog->show();
+            m_dialog->raise();
+            m_dialog->activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 AlarmHost::~AlarmHost()
@@ -43,7 +59,7 @@ void AlarmHost::showVersionErrorAndQuit(const QString& text)
     Dialogs::showMessage(nullptr, {QString(), text, Dialogs::Icon::Error}, [] { std::exit(0); });
 }
 
-void AlarmHost::alarmChanged()
+void AlarmHost::alarmShowingChanged()
 {
     if (m_countdown.alarmShowing())
         open();
@@ -51,36 +67,62 @@ void AlarmHost::alarmChanged()
         close();
 }
 
+QString AlarmHost::content(const QString& caption) const
+{
+    const CountdownAlarm alarm = m_countdown.alarm();
+    QString text = alarmContentText(caption);
+    if (!alarm.note.isEmpty())
+        text += QLatin1Char('\n') + alarm.note;
+    return text;
+}
+
+void AlarmHost::notificationAction(const QString& key)
+{
+    const int result = key == QLatin1String("snooze") ? TAlarmDialog::kSnoozed
+                       : key == QLatin1String("stop") ? int(QDialog::Accepted)
+                                                      : -1;
+    if (result < 0)
+        return;
+    if (m_dialog)
+        m_dialog->done(result); // as its button: the dialog closes and answers
+    else if (m_countdown.alarmShowing())
+        answered(result);
+}
+
+void AlarmHost::answered(int result)
+{
+    if (result == TAlarmDialog::kSnoozed)
+        m_countdown.snooze();
+    else
+        m_countdown.acknowledgeAlarm();
+}
+
 void AlarmHost::open()
 {
     if (m_dialog)
         return;
     const CountdownAlarm alarm = m_countdown.alarm();
-    QString content = alarmContentText(alarm.caption);
-    if (!alarm.note.isEmpty())
-        content += QLatin1Char('\n') + alarm.note;
     const qint64 since = alarm.due.isValid() ? qMax<qint64>(0, alarm.due.msecsTo(m_countdown.wallNow())) : 0;
-    auto* dialog = new TAlarmDialog(&m_window, content, since, m_caption ? m_caption() : QString());
+    auto* dialog = new TAlarmDialog(&m_window, content(alarm.caption), since, m_caption ? m_caption() : QString());
     m_dialog = dialog;
     dialog->placeOver(&m_window);
-    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog] {
+    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog](int result) {
         if (m_dialog == dialog) {
             m_dialog = nullptr;
             m_notifier.withdraw();
         }
         dialog->deleteLater();
-        m_countdown.acknowledgeAlarm();
+        answered(result);
     });
     // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
     // dialog is open. Away from its window, an untitled alarm is named after its timer.
-    QString noted = content;
+    QString noted = content(alarm.caption);
     if (alarm.caption.isEmpty() && m_name)
-        if (const QString name = m_name(); !name.isEmpty()) {
-            noted = alarmContentText(name);
-            if (!alarm.note.isEmpty())
-                noted += QLatin1Char('\n') + alarm.note;
-        }
-    m_notifier.notify(gnugettext::gettext("Warning"), noted);
+        if (const QString name = m_name(); !name.isEmpty())
+            noted = content(name);
+    m_notifier.notify(gnugettext::gettext("Warning"), noted,
+                      {{QStringLiteral("snooze"), gnugettext::gettext("Snooze")},
+                       {QStringLiteral("stop"), gnugettext::gettext("Stop")}});
     if (m_runner) {
         m_runner(*dialog);
         if (m_dialog == dialog)

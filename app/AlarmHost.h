@@ -15,8 +15,11 @@ class TNotifier;
 
 // Where one timer's alarm shows, for as long as its countdown says it does: the alarm dialog over the
 // timer's window, with a desktop notification beside it for a window that is buried or hidden in the
-// tray. Answering the dialog acknowledges the alarm; an alarm that ends otherwise (a clear, a command)
-// closes the dialog and withdraws the notification. Also the boxes in which the timer's sound player
+// tray. Answering the dialog acknowledges the alarm, or snoozes it; the notification's "Snooze" and
+// "Stop" do what the dialog's buttons do, and close it, and activating the notification brings the
+// window forward with its dialog. An alarm that ends otherwise (a clear, a command) closes the dialog
+// and withdraws the notification; a new line of the alarm's note (its sound silenced) shows in the
+// open dialog. Also the boxes in which the timer's sound player
 // reports what goes wrong. Nothing here waits for the user: the boxes and the dialog are opened and
 // answered through their signals.
 class AlarmHost : public QObject, public ISoundHost
@@ -40,9 +43,14 @@ public:
     void showVersionErrorAndQuit(const QString& text) override;
 
 private:
-    void alarmChanged();
+    void alarmShowingChanged();
     void open();
     void close();
+    // The dialog's content for the showing alarm: its caption (or name) and note.
+    QString content(const QString& caption) const;
+    // A button of the notification, as the dialog's button of that name.
+    void notificationAction(const QString& key);
+    void answered(int result);
 
     QWidget& m_window;
     Countdown& m_countdown;

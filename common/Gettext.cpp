@@ -1,6 +1,7 @@
 #include "common/Gettext.h"
 
 #include "common/MoCatalog.h"
+#include "common/PluralForms.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -136,13 +137,26 @@ QString gettext(const QString& msgid)
     return translated.isNull() ? msgid : translated;
 }
 
+QString ngettext(const char* msgid, const char* msgid_plural, qint64 n)
+{
+    return ngettext(QString::fromUtf8(msgid), QString::fromUtf8(msgid_plural), n);
+}
+
+QString ngettext(const QString& msgid, const QString& msgid_plural, qint64 n)
+{
+    const QString translated = catalogue(state().domain).translatePlural(msgid.toUtf8(), n);
+    if (!translated.isNull())
+        return translated;
+    return PluralForms::englishIndex(n) == 0 ? msgid : msgid_plural;
+}
+
 QString format(const QString& pattern, std::initializer_list<QString> args)
 {
     QString out;
     auto arg = args.begin();
     for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('s') &&
-            arg != args.end()) {
+        if (pattern.at(i) == QLatin1Char('%') && i + 1 < pattern.size() &&
+            (pattern.at(i + 1) == QLatin1Char('s') || pattern.at(i + 1) == QLatin1Char('d')) && arg != args.end()) {
             out += *arg++;
             ++i;
         } else {

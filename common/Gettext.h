@@ -29,6 +29,14 @@ QString currentDomain();
 QString gettext(const char* msgid);
 QString gettext(const QString& msgid);
 
+// The translation of a counted text in the current domain: the form that the count n takes by the
+// catalogue's plural rule (see PluralForms), or without a translation the English one: msgid for
+// 1 and -1, msgid_plural for any other count. msgid is looked up, msgid_plural only stands in. The count itself
+// is filled in by format: format(ngettext("%d timer is open", "%d timers are open", n),
+// {QString::number(n)}).
+QString ngettext(const char* msgid, const char* msgid_plural, qint64 n);
+QString ngettext(const QString& msgid, const QString& msgid_plural, qint64 n);
+
 // Translates, once per window, every text property of the window and of every object it owns:
 // window titles, captions, titles, hints and accessible texts. A second call on the same window
 // does nothing. Item texts that the program fills from user data are not objects and stay as they are.
@@ -41,7 +49,8 @@ inline QString N_(const char* text)
     return QString::fromUtf8(text);
 }
 
-// Fills the "%s" fields of a C format, in order: format("Playing[%s/%s]", {a, b}).
+// Fills the "%s" and "%d" fields of a C format, in order: format("Playing[%s/%s]", {a, b}); a count
+// is given as its digits: format(ngettext("%d minute left", "%d minutes left", n), {QString::number(n)}).
 QString format(const QString& pattern, std::initializer_list<QString> args);
 
 // The language that the rule above chose (for example "de_DE").

@@ -13,6 +13,8 @@ constexpr quint32 kMagicSwapped = 0xde120495;
 bool MoCatalog::load(const QByteArray& data)
 {
     m_messages.clear();
+    m_plurals.clear();
+    m_pluralForms = PluralForms();
     const auto size = quint64(data.size());
     if (size < 28)
         return false;
@@ -35,23 +37,42 @@ bool MoCatalog::load(const QByteArray& data)
         const quint64 offset = word(table + index * 8 + 4);
         if (offset + length > size)
             return false;
-        // A plural entry holds its forms one after another, separated by NUL; keep the first.
-        QByteArray text(data.constData() + offset, qsizetype(length));
-        const qsizetype nul = text.indexOf('\0');
-        *out = nul < 0 ? text : text.left(nul);
+        *out = QByteArray(data.constData() + offset, qsizetype(length));
         return true;
     };
 
     QHash<QByteArray, QString> messages;
+    QHash<QByteArray, QStringList> plurals;
+    QByteArray header;
     for (quint64 i = 0; i < count; ++i) {
         QByteArray id;
         QByteArray str;
         if (!string(originals, i, &id) || !string(translations, i, &str))
             return false;
-        if (!id.isEmpty() && !str.isEmpty()) // the empty id holds the catalogue's header
+        if (id.isEmpty()) { // the empty id holds the catalogue's header
+            header = str;
+            continue;
+        }
+        // A counted text's id is its singular and plural, its translation the forms, each pair
+        // separated by NUL; it is looked up by the singular.
+        const qsizetype idEnd = id.indexOf('\0');
+        if (idEnd >= 0) {
+            id.truncate(idEnd);
+            QStringList forms;
+            for (const QByteArray& form : str.split('\0'))
+                forms.append(QString::fromUtf8(form));
+            if (!id.isEmpty())
+                plurals.insert(id, forms);
+        }
+        const qsizetype strEnd = str.indexOf('\0');
+        if (strEnd >= 0)
+            str.truncate(strEnd);
+        if (!id.isEmpty() && !str.isEmpty())
             messages.insert(id, QString::fromUtf8(str));
     }
     m_messages = std::move(messages);
+    m_plurals = std::move(plurals);
+    m_pluralForms = PluralForms::fromHeader(header);
     return true;
 }
 
@@ -66,4 +87,15 @@ bool MoCatalog::loadFile(const QString& path)
 QString MoCatalog::translate(const QByteArray& msgid) const
 {
     return m_messages.value(msgid);
+}
+
+QString MoCatalog::translatePlural(const QByteArray& msgid, qint64 n) const
+{
+    const auto it = m_plurals.constFind(msgid);
+    if (it == m_plurals.constEnd())
+        return QString();
+    const int index = m_pluralForms.index(n);
+    if (index >= it->size() || it->at(index).isEmpty())
+        return QString();
+    return it->at(index);
 }

@@ -31,15 +31,22 @@ QList<OptionInfo> optionTable()
         {{QStringLiteral("title")}, N_("TEXT"), N_("Caption of the countdown, shown by its alarm and in the tray.")},
         {{QStringLiteral("repeat")}, {}, N_("Tick Repeat Alarm for the countdown started.")},
         {{QStringLiteral("shutdown")}, {}, N_("Tick Shutdown for the countdown started.")},
+        {{QStringLiteral("warn")},
+         N_("DURATION"),
+         N_("Warn this long before the end of the countdown started (0: no warning).")},
         {{QStringLiteral("pause")}, {}, N_("Pause the running countdown.")},
         {{QStringLiteral("resume")}, {}, N_("Resume the paused countdown.")},
         {{QStringLiteral("toggle")}, {}, N_("Pause the running countdown, or resume the paused one.")},
         {{QStringLiteral("clear")}, {}, N_("Clear the countdown.")},
+        {{QStringLiteral("snooze")},
+         {},
+         N_("Snooze the alarm that shows: it sounds again after DURATION, or after the snooze length.")},
         {{QStringLiteral("status")}, {}, N_("Print the state and the seconds left (counting 1499) and exit.")},
         {{QStringLiteral("new")}, {}, N_("Open another timer window, which starts the countdown given, if any.")},
         {{QStringLiteral("timer")},
          N_("N"),
-         N_("The timer that --pause, --resume, --toggle, --clear or --status acts on (default: the first window).")},
+         N_("The timer that --pause, --resume, --toggle, --clear, --snooze or --status acts on (default: the first "
+            "window; for --snooze, the one whose alarm shows).")},
         {{QStringLiteral("list")}, {}, N_("Print one line per timer: N STATE SECONDS_LEFT TITLE.")},
         {{QStringLiteral("h"), QStringLiteral("help")}, {}, N_("Show this help and exit.")},
         {{QStringLiteral("v"), QStringLiteral("version")}, {}, N_("Show the version and exit.")},
@@ -133,8 +140,17 @@ QStringList argumentList(int argc, char** argv)
     return arguments;
 }
 
-ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime& now)
+ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& now)
 {
+    // --snooze=10m as well as --snooze 10m: the length is the duration of the command line.
+    QStringList arguments;
+    for (const QString& argument : given) {
+        const QLatin1String joined("--snooze=");
+        if (argument.startsWith(joined))
+            arguments << QStringLiteral("--snooze") << argument.mid(joined.size());
+        else
+            arguments << argument;
+    }
     QCommandLineParser parser;
     defineOptions(parser, false);
     if (!parser.parse(arguments)) {
@@ -162,6 +178,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
             return failure(N_("The option --%s is given more than once"), info.names.constLast());
 
     QList<Action> actions;
+    const bool snooze = parser.isSet(QStringLiteral("snooze"));
     QString typedTitle; // a title that came with the typed time
     QString typedTime;  // the typed time's own text, title and all
     const auto takeTime = [&command, &typedTitle](const TypedTime& typed) {
@@ -175,13 +192,32 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
     const QStringList durationParts = parser.positionalArguments();
     if (!durationParts.isEmpty()) {
         Problem problem;
-        const std::optional<TypedTime> typed =
-            readTime(durationParts.join(QLatin1Char(' ')), now, TimeReading::Any, &problem);
-        if (!typed)
+        if (snooze) {
+            // How long the alarm sleeps: a length, nothing else.
+            const std::optional<int> seconds = parseDuration(durationParts, &problem);
+            if (!seconds)
+                return failure(problem.text, problem.argument);
+            command.seconds = *seconds;
+        } else {
+            const std::optional<TypedTime> typed =
+                readTime(durationParts.join(QLatin1Char(' ')), now, TimeReading::Any, &problem);
+            if (!typed)
+                return failure(problem.text, problem.argument);
+            takeTime(*typed);
+            typedTime = durationParts.join(QLatin1Char(' ')).trimmed();
+            actions << Action::Start;
+        }
+    }
+    if (snooze)
+        actions << Action::Snooze;
+    if (parser.isSet(QStringLiteral("warn"))) {
+        const QString value = parser.value(QStringLiteral("warn"));
+        Problem problem;
+        const std::optional<int> seconds =
+            value.trimmed() == QLatin1String("0") ? std::optional<int>(0) : parseDuration({value}, &problem);
+        if (!seconds)
             return failure(problem.text, problem.argument);
-        takeTime(*typed);
-        typedTime = durationParts.join(QLatin1Char(' ')).trimmed();
-        actions << Action::Start;
+        command.warnSeconds = *seconds;
     }
     if (parser.isSet(QStringLiteral("until"))) {
         Problem problem;
@@ -207,7 +243,7 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
             actions << action;
     if (actions.size() > 1)
         return failure(N_("Give one command at a time: a duration, --until, --task, --pause, --resume, --toggle, "
-                          "--clear, --status or --list"));
+                          "--clear, --snooze, --status or --list"));
     if (!actions.isEmpty())
         command.action = actions.constFirst();
 
@@ -232,14 +268,15 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments, const QDateTime
             return failure(N_("\"%s\" is not a timer's number"), value);
         const bool control = command.action == Action::Pause || command.action == Action::Resume ||
                              command.action == Action::Toggle || command.action == Action::Clear ||
-                             command.action == Action::Status;
+                             command.action == Action::Snooze || command.action == Action::Status;
         if (!control)
-            return failure(N_("--timer goes with --pause, --resume, --toggle, --clear or --status"));
+            return failure(N_("--timer goes with --pause, --resume, --toggle, --clear, --snooze or --status"));
     }
     if (parser.isSet(QStringLiteral("title")) && command.action != Action::Start && !command.newTimer)
         return failure(N_("--title goes with a duration, --until or --new"));
-    if ((command.repeat || command.shutdown) && command.action != Action::Start && command.action != Action::StartTask)
-        return failure(N_("--repeat and --shutdown go with a countdown to start"));
+    if ((command.repeat || command.shutdown || command.warnSeconds >= 0) && command.action != Action::Start &&
+        command.action != Action::StartTask)
+        return failure(N_("--repeat, --shutdown and --warn go with a countdown to start"));
     return result;
 }
 

@@ -18,6 +18,7 @@ struct Command
         Resume,
         Toggle,
         Clear,
+        Snooze, // the showing alarm sounds again after seconds (0: the snooze length)
         Status, // print "STATE SECONDS_LEFT"
         List,   // print "N STATE SECONDS_LEFT TITLE" per timer
         Help,
@@ -37,8 +38,10 @@ struct Command
     QString task;
     bool repeat = false;   // tick Repeat Alarm for the countdown started
     bool shutdown = false; // tick Shutdown for the countdown started
+    int warnSeconds = -1;  // --warn: the warning of the countdown started; -1: its own
     bool newTimer = false; // --new: in a timer window of its own (Show: an idle one)
-    int timer = 0;         // --timer N: the timer a control command acts on; 0: the first window
+    int timer = 0;         // --timer N: the timer a control command acts on; 0: the first window (for
+                           // --snooze, the one whose alarm shows)
 
     // Starts something, or shows the window: the commands that need a window when no Brevimo runs.
     bool wantsWindow() const

@@ -20,12 +20,22 @@ namespace {
 
 // The options of a start over the bus; unknown names and values of another type are refused.
 // "until" (a time of day, as --until takes it) makes the countdown one to that time, and "tomorrow"
-// (true) puts that time on tomorrow's date.
+// (true) puts that time on tomorrow's date; "warn" (seconds, 0: none) is its warning before the end.
 std::optional<CountdownOptions> readOptions(const QVariantMap& map, Problem* problem, QTime* until = nullptr,
                                             bool* tomorrow = nullptr)
 {
     CountdownOptions options;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.key() == QLatin1String("warn")) {
+            const int type = it.value().metaType().id();
+            if ((type != QMetaType::UInt && type != QMetaType::Int) || it.value().toLongLong() < 0 ||
+                it.value().toLongLong() > Countdown::kMaxCommandSeconds) {
+                *problem = Problem{N_("The option \"%s\" takes a number of seconds"), it.key()};
+                return std::nullopt;
+            }
+            options.warnSeconds = it.value().toInt();
+            continue;
+        }
         if (until && tomorrow && it.key() == QLatin1String("tomorrow")) {
             if (it.value().metaType().id() != QMetaType::Bool) {
                 *problem = Problem{N_("The option \"%s\" takes true or false"), it.key()};
@@ -167,7 +177,7 @@ QDBusObjectPath ControlService::NewTimer(const QVariantMap& options)
     if (read) {
         if (!task.isEmpty() && (hasSeconds || until.isValid()))
             problem = Problem{N_("Give one command at a time: a duration, --until, --task, --pause, --resume, "
-                                 "--toggle, --clear, --status or --list"),
+                                 "--toggle, --clear, --snooze, --status or --list"),
                               QString()};
         else if (!task.isEmpty() && (taskIndex = findTask(task)) < 0)
             problem = unknownTaskProblem(task);
@@ -325,6 +335,20 @@ void ControlService::Clear()
     m_timer->countdown().clear();
 }
 
+void ControlService::Snooze(uint seconds)
+{
+    if (seconds > uint(Countdown::kMaxCommandSeconds)) {
+        replyInvalid(lengthProblem(QString::number(seconds)));
+        return;
+    }
+    // The root object acts on the timer whose alarm shows, as the command line does.
+    Timer* target = m_timer;
+    if (m_timerObjects && this == &m_timerObjects->root())
+        if (Timer* ringing = alarmTimer(m_timerObjects->timers()))
+            target = ringing;
+    replyRefused(target->countdown().snooze(int(seconds)));
+}
+
 void ControlService::Raise()
 {
     if (m_raise)
@@ -352,7 +376,10 @@ void ControlService::replyRefused(Refusal refusal)
 {
     if (refusal == Refusal::None || !calledFromDBus())
         return;
-    sendErrorReply(refusal == Refusal::NothingPaused ? kNothingPaused : kNothingCounting, refusalMessage(refusal));
+    const QString name = refusal == Refusal::NothingPaused ? kNothingPaused
+                         : refusal == Refusal::NoAlarm     ? kNoAlarm
+                                                           : kNothingCounting;
+    sendErrorReply(name, refusalMessage(refusal));
 }
 
 void ControlService::announce(const QString& property, const QVariant& value)

@@ -27,6 +27,7 @@ inline const QString kInterface = QStringLiteral("org.brevimo.Brevimo1");
 // The errors of a command that would change nothing.
 inline const QString kNothingCounting = QStringLiteral("org.brevimo.Brevimo1.Error.NothingCounting");
 inline const QString kNothingPaused = QStringLiteral("org.brevimo.Brevimo1.Error.NothingPaused");
+inline const QString kNoAlarm = QStringLiteral("org.brevimo.Brevimo1.Error.NoAlarm");
 
 class TimerObjects;
 
@@ -86,6 +87,7 @@ public slots:
     void Resume();
     void Toggle();
     void Clear();
+    void Snooze(uint seconds);
     void Raise();
     QDBusObjectPath NewTimer(const QVariantMap& options);
     void AddRecent(const QString& text);
@@ -131,6 +133,7 @@ public:
     ControlService* open(const QString& name);
     ControlService* service(int number) const;
     ControlService& root() { return *m_root; }
+    TimerList& timers() { return m_timers; }
     const Remember& remember() const { return m_remember; }
 
 signals:

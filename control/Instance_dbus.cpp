@@ -211,6 +211,8 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
             options.insert(QStringLiteral("repeat"), true);
         if (command.shutdown)
             options.insert(QStringLiteral("shutdown"), true);
+        if (command.warnSeconds >= 0)
+            options.insert(QStringLiteral("warn"), uint(command.warnSeconds));
         if (!command.title.isEmpty())
             options.insert(QStringLiteral("title"), command.title);
         if (command.action == Action::StartTask)
@@ -236,6 +238,8 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
             options.insert(QStringLiteral("repeat"), true);
         if (command.shutdown)
             options.insert(QStringLiteral("shutdown"), true);
+        if (command.warnSeconds >= 0)
+            options.insert(QStringLiteral("warn"), uint(command.warnSeconds));
         if (command.until.isValid())
             insertUntil(options, command);
         if (command.action == Action::Start)
@@ -252,6 +256,9 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         return statusOf(call(bus, QStringLiteral("Toggle"), {}, kInterface, *path));
     case Action::Clear:
         return statusOf(call(bus, QStringLiteral("Clear"), {}, kInterface, *path));
+    case Action::Snooze:
+        // The root object snoozes the timer whose alarm shows.
+        return statusOf(call(bus, QStringLiteral("Snooze"), {uint(command.seconds)}, kInterface, *path));
     case Action::Show:
         return raiseWindow(bus, token);
     case Action::Help:

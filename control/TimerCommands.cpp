@@ -86,8 +86,21 @@ QString refusalMessage(Refusal refusal)
         return gnugettext::gettext("Nothing is paused.");
     case Refusal::NothingCounting:
         return gnugettext::gettext("Nothing is counting.");
+    case Refusal::NoAlarm:
+        return gnugettext::gettext("No alarm is showing.");
     }
     return {};
+}
+
+Timer* alarmTimer(const TimerList& timers)
+{
+    Timer* latest = nullptr;
+    for (Timer* timer : timers.timers()) {
+        const Countdown& countdown = timer->countdown();
+        if (countdown.alarmShowing() && (!latest || countdown.alarm().due >= latest->countdown().alarm().due))
+            latest = timer;
+    }
+    return latest;
 }
 
 int findTask(const TQuickTaskList& tasks, const QString& caption)
@@ -126,7 +139,7 @@ Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& task
 Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command)
 {
     using Action = Command::Action;
-    const CountdownOptions options{command.repeat, command.shutdown};
+    const CountdownOptions options{command.repeat, command.shutdown, command.warnSeconds};
     Countdown& countdown = timer.countdown();
     switch (command.action) {
     case Action::Start:
@@ -144,6 +157,9 @@ Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, c
         break;
     case Action::Clear:
         countdown.clear();
+        break;
+    case Action::Snooze:
+        countdown.snooze(command.seconds);
         break;
     case Action::Show:
         raiseWindow(timer, raise);
@@ -193,6 +209,12 @@ Outcome CommandRunner::run(const Command& command) const
         Timer& opened = m_timers.open(name);
         return command.action == Action::Show ? Outcome{} : start(opened, command);
     }
+    if (command.action == Action::Snooze) {
+        // Without --timer, the timer whose alarm shows.
+        if (command.timer <= 0)
+            target = alarmTimer(m_timers);
+        return refused(target ? target->countdown().snooze(command.seconds) : Refusal::NoAlarm);
+    }
     Countdown& countdown = target->countdown();
     switch (command.action) {
     case Action::Status:
@@ -221,6 +243,7 @@ Outcome CommandRunner::run(const Command& command) const
     case Action::Show:
         applyTo(*target, m_raise, tasks, command);
         break;
+    case Action::Snooze:
     case Action::Help:
     case Action::Version:
         break;

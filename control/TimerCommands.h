@@ -37,6 +37,8 @@ QString noTimerMessage(int number);
 QString refusalMessage(Refusal refusal);
 // The index of the quick task whose caption orders like caption, or -1.
 int findTask(const TQuickTaskList& tasks, const QString& caption);
+// The timer whose alarm shows, the latest one when several do; null when none does.
+Timer* alarmTimer(const TimerList& timers);
 
 // Starts a countdown of seconds (or to until, when valid: on tomorrow's date with tomorrow) on timer and
 // brings its window forward.

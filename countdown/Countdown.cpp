@@ -1,6 +1,7 @@
 #include "countdown/Countdown.h"
 
 #include "common/AppError.h"
+#include "common/CommandWords.h"
 #include "common/Gettext.h"
 #include "common/WallClock.h"
 #include "countdown/Presets.h"
@@ -17,8 +18,12 @@ class NoServices : public ICountdownServices
 {
 public:
     void playOpeningSound(const QString&, bool) override {}
-    void playAlarm(const QString&, bool, bool) override {}
+    void playAlarm(const QString&, bool, bool, AlarmLoudness) override {}
     void alarmAcknowledged() override {}
+    void silenceAlarm() override {}
+    void playWarning(const QString&, int) override {}
+    void warn(const QString&, const QString&) override {}
+    QString runCommand(const QStringList&, const QString&) override { return QString(); }
     void StopSound() override {}
     void PauseSound(bool) override {}
     void notify(const QString&) override {}
@@ -41,6 +46,23 @@ QString refusalNote(PowerOffResult result)
         break;
     }
     return gnugettext::gettext("The power-off was refused.");
+}
+
+// One more line below the others.
+QString withLine(const QString& lines, const QString& line)
+{
+    return lines.isEmpty() ? line : lines + QLatin1Char('\n') + line;
+}
+
+// What is left at the warning's moment, in whole minutes from a minute on.
+QString timeLeftText(int seconds)
+{
+    if (seconds < 60)
+        return gnugettext::format(gnugettext::ngettext("%d second left", "%d seconds left", seconds),
+                                  {QString::number(seconds)});
+    const int minutes = seconds / 60;
+    return gnugettext::format(gnugettext::ngettext("%d minute left", "%d minutes left", minutes),
+                              {QString::number(minutes)});
 }
 
 } // namespace
@@ -90,6 +112,8 @@ const TQuickTaskInfo* Countdown::task() const
 
 void Countdown::playOpeningSound()
 {
+    if (m_kind == CountdownKind::Snooze)
+        return; // the alarm comes back at its end, with nothing before
     const TQuickTaskInfo* t = task();
     const bool fromTask = m_kind == CountdownKind::Task;
     if (fromTask && !t)
@@ -103,19 +127,53 @@ void Countdown::playOpeningSound()
         services().playOpeningSound(files.ResolveStartSound(sounds.SoundStart), false);
 }
 
+Countdown::Alarm Countdown::defaultAlarm(const QString& caption, const TQuickTaskInfo* t) const
+{
+    const AlarmSettings& defaults = m_settings.alarm();
+    Alarm alarm;
+    alarm.caption = caption;
+    alarm.file = m_settings.resolution().ResolveAlarmSound(t ? t->Sound : m_settings.sounds().SoundAlarm);
+    if (t) {
+        alarm.loop = t->Loop;
+        alarm.popup = t->Popup;
+    }
+    alarm.loudness.volume = t && t->Volume ? *t->Volume : defaults.Volume;
+    alarm.loudness.fadeInMs = 1000 * (t && t->FadeIn ? *t->FadeIn : defaults.FadeIn);
+    alarm.stopAfterMs = 60 * 1000 * qint64(t && t->StopAfter ? *t->StopAfter : defaults.StopAfter);
+    // Only a file that no one else could have written may say what runs.
+    if (t && m_settings.commandTrust().trusted)
+        alarm.command = t->Command;
+    return alarm;
+}
+
 bool Countdown::alarmOf(Alarm& alarm) const
 {
-    const SoundResolution files = m_settings.resolution();
     if (m_kind == CountdownKind::Task) {
         const TQuickTaskInfo* t = task();
         if (!t)
             return false;
-        alarm = {files.ResolveAlarmSound(t->Sound), t->Loop, t->Popup, t->Caption};
+        alarm = defaultAlarm(t->Caption, t);
         return true;
     }
-    alarm = {files.ResolveAlarmSound(m_settings.sounds().SoundAlarm), true, true,
-             m_kind == CountdownKind::Command ? m_title : QString()};
+    if (m_kind == CountdownKind::Snooze) {
+        alarm = m_snoozed;
+        return true;
+    }
+    alarm = defaultAlarm(m_kind == CountdownKind::Command ? m_title : QString());
     return true;
+}
+
+QString Countdown::runCommand(const Alarm& alarm)
+{
+    if (alarm.command.trimmed().isEmpty())
+        return QString();
+    const QString pattern = gnugettext::gettext("Could not run \"%s\": %s");
+    const commandwords::Split split = commandwords::split(alarm.command);
+    if (split.problem != commandwords::Problem::None)
+        return gnugettext::format(pattern, {alarm.command.trimmed(), commandwords::problemText(split.problem)});
+    const QStringList words = commandwords::withTitle(split.words, alarm.caption);
+    const QString why = services().runCommand(words, m_settings.folder());
+    return why.isEmpty() ? QString() : gnugettext::format(pattern, {words.first(), why});
 }
 
 void Countdown::playAlarm(const Alarm& alarm, const QString& note, qint64 lateMs)
@@ -133,8 +191,62 @@ void Countdown::playAlarm(const Alarm& alarm, const QString& note, qint64 lateMs
     if (alarm.popup && !m_alarmShowing) {
         m_alarmShowing = true;
         m_alarm = {alarm.caption, lines, m_clock.wallNow().addMSecs(-qMax<qint64>(0, lateMs))};
+        m_alarmSound = alarm;
     }
-    services().playAlarm(alarm.file, alarm.loop, alarm.popup);
+    services().playAlarm(alarm.file, alarm.loop, alarm.popup, alarm.loudness);
+    m_silenceAfterMs = alarm.stopAfterMs;
+    m_silenceDueMs = alarm.stopAfterMs > 0 ? m_clock.steadyMs() + alarm.stopAfterMs : -1;
+    const QString failure = runCommand(alarm);
+    if (failure.isEmpty())
+        return;
+    if (!m_alarmShowing)
+        services().notify(failure); // no dialog to say it
+    else if (!m_alarm.note.split(QLatin1Char('\n')).contains(failure))
+        m_alarm.note = withLine(m_alarm.note, failure);
+}
+
+void Countdown::checkWarning()
+{
+    if (m_warned || m_warnSeconds <= 0 || m_length <= m_warnSeconds)
+        return;
+    const qint64 left = msLeft();
+    if (left > qint64(m_warnSeconds) * 1000 + kSlackMs)
+        return;
+    m_warned = true;
+    if (left <= kSlackMs)
+        return; // the end itself has come
+    const int seconds = int(qMin<qint64>(m_warnSeconds, (left + 999) / 1000));
+    Alarm alarm;
+    const int volume = alarmOf(alarm) ? alarm.loudness.volume : m_settings.alarm().Volume;
+    services().warn(title(), timeLeftText(seconds));
+    services().playWarning(m_settings.resolution().ResolveWarnSound(m_settings.sounds().SoundWarn), volume);
+}
+
+void Countdown::checkSilence()
+{
+    if (m_silenceDueMs < 0 || m_clock.steadyMs() + kSlackMs < m_silenceDueMs)
+        return;
+    m_silenceDueMs = -1;
+    services().silenceAlarm();
+    if (!m_alarmShowing)
+        return;
+    const int minutes = int(m_silenceAfterMs / 60000);
+    m_alarm.note = withLine(m_alarm.note, gnugettext::format(gnugettext::ngettext("Silenced after %d minute",
+                                                                                  "Silenced after %d minutes", minutes),
+                                                             {QString::number(minutes)}));
+}
+
+int Countdown::warningOf(CountdownKind kind, CountdownOptions options) const
+{
+    if (kind == CountdownKind::Snooze)
+        return 0;
+    if (options.warnSeconds >= 0)
+        return options.warnSeconds;
+    if (kind == CountdownKind::Task) {
+        const TQuickTaskInfo* t = task();
+        return t ? t->Warn * 60 : 0;
+    }
+    return m_settings.alarm().WarnMinutes * 60;
 }
 
 qint64 Countdown::msLeft() const
@@ -169,6 +281,7 @@ void Countdown::aimTick(qint64 left, bool always)
 void Countdown::tick(bool scheduled)
 {
     const Batch batch(*this);
+    checkSilence();
     if (m_paused && countdownActive())
         return; // a held countdown neither counts nor expires
     if (countdownActive() && m_wallDue.isValid())
@@ -183,6 +296,7 @@ void Countdown::tick(bool scheduled)
             m_ticker.aim(m_tick, 1);
         }
         m_firstTickPending = false;
+        checkWarning();
     } else {
         const qint64 late = -msLeft();
         m_remaining = -1;
@@ -280,6 +394,8 @@ void Countdown::beginStart(int seconds, CountdownKind kind, CountdownOptions opt
     m_wallDue = QDateTime();
     m_untilTime = QTime();
     m_heldMs = 0;
+    m_warnSeconds = warningOf(kind, options);
+    m_warned = false;
     ++m_generation;
 }
 
@@ -336,6 +452,16 @@ void Countdown::startCommandNow(int seconds, const QString& title, CountdownOpti
     const QString kept = title; // may be m_title itself, which the start clears
     beginStart(seconds, CountdownKind::Command, options);
     m_title = kept;
+    runFirstTick();
+}
+
+void Countdown::startSnoozeNow(int seconds, const Alarm& alarm)
+{
+    m_taskIndex = -1;
+    beginStart(seconds, CountdownKind::Snooze, CountdownOptions{false, false, 0});
+    m_snoozed = alarm;
+    m_snoozed.command.clear(); // it ran when the alarm first sounded
+    m_title = alarm.caption;
     runFirstTick();
 }
 
@@ -405,6 +531,7 @@ void Countdown::clear()
     const Batch batch(*this);
     m_paused = false; // StopSound lets go of a held sound
     services().StopSound();
+    m_silenceDueMs = -1;
     if (m_alarmShowing) {
         m_alarmShowing = false;
         m_alarm = CountdownAlarm();
@@ -504,7 +631,21 @@ void Countdown::acknowledgeAlarm()
         return;
     m_alarmShowing = false;
     m_alarm = CountdownAlarm();
+    m_silenceDueMs = -1;
     services().alarmAcknowledged();
+}
+
+Refusal Countdown::snooze(int seconds)
+{
+    const Batch batch(*this);
+    if (!m_alarmShowing)
+        return Refusal::NoAlarm;
+    if (seconds <= 0)
+        seconds = m_settings.alarm().SnoozeMinutes * 60;
+    const Alarm again = m_alarmSound;
+    acknowledgeAlarm();
+    startSnoozeNow(qMin(seconds, kMaxCommandSeconds), again);
+    return Refusal::None;
 }
 
 void Countdown::tasksChanged(const QList<int>& moved)
@@ -543,6 +684,10 @@ QString Countdown::title() const
     if (m_kind == CountdownKind::Task) {
         const TQuickTaskInfo* t = task();
         return t ? t->Caption : QString();
+    }
+    if (m_kind == CountdownKind::Snooze) {
+        const QString mark = gnugettext::gettext(" (snoozed)");
+        return m_title.isEmpty() ? mark.trimmed() : m_title + mark;
     }
     return m_kind == CountdownKind::Command ? m_title : QString();
 }
@@ -593,6 +738,7 @@ Countdown::Shown Countdown::shown() const
     if (s.state == CountdownState::Counting)
         s.endKey = {m_wallDue.isValid() ? m_wallDue.toMSecsSinceEpoch() : m_dueMs, m_wallDue.isValid()};
     s.alarmShowing = m_alarmShowing;
+    s.alarm = alarm();
     s.running = running();
     s.runningPreset = runningPreset();
     s.runningTask = runningTask();
@@ -629,6 +775,8 @@ void Countdown::announce()
         emit endTimeChanged();
     if (now.alarmShowing != before.alarmShowing)
         emit alarmShowingChanged();
+    if (now.alarm != before.alarm)
+        emit alarmChanged();
     if (now.running != before.running || now.runningPreset != before.runningPreset ||
         now.runningTask != before.runningTask)
         emit runningChanged();

@@ -19,19 +19,25 @@ enum class CountdownState {
     Paused,   // a countdown is held; it never expires while held
 };
 
-// How the countdown that runs was started.
-enum class CountdownKind { None, Track, Preset, Task, Command };
+// How the countdown that runs was started. Snooze: an alarm snoozed, which sounds again at its end.
+enum class CountdownKind { None, Track, Preset, Task, Command, Snooze };
 
 // What expiry does besides the alarm: Repeat Alarm restarts the same countdown, Shutdown powers the
-// machine off instead. A countdown carries its own; without one, the user's own stand.
+// machine off instead; and the warning before the end. A countdown carries its own; without one, the
+// user's own stand.
 struct CountdownOptions
 {
     bool repeat = false;
     bool shutdown = false;
+    // Seconds before the end at which the warning comes; 0: none; -1: as the quick task or the
+    // options dialog says.
+    int warnSeconds = -1;
 
+    // Both options, and the other's warning where it gives one.
     CountdownOptions operator|(const CountdownOptions& other) const
     {
-        return {repeat || other.repeat, shutdown || other.shutdown};
+        return {repeat || other.repeat, shutdown || other.shutdown,
+                other.warnSeconds >= 0 ? other.warnSeconds : warnSeconds};
     }
     friend bool operator==(const CountdownOptions&, const CountdownOptions&) = default;
 };
@@ -41,13 +47,15 @@ enum class Refusal {
     None,
     NothingCounting, // pause or toggle without a running countdown
     NothingPaused,   // resume without a held countdown
+    NoAlarm,         // snooze without a showing alarm
 };
 
 // The alarm that waits to be acknowledged, as its dialog and notification show it.
 struct CountdownAlarm
 {
     QString caption; // the quick task's caption or the command's title; empty for the others
-    QString note;    // lines below the text: when it was due, why there was no power-off
+    QString note;    // lines below the text: when it was due, why there was no power-off, a command
+                     // that could not run, that its sound has ended by itself
     QDateTime due;   // when it was due, local: the dialog counts the time since
 
     friend bool operator==(const CountdownAlarm&, const CountdownAlarm&) = default;
@@ -68,8 +76,12 @@ struct CountdownAlarm
 // the notifications go through ICountdownServices, the settings are read from Settings.
 //
 // The alarm is a state of its own beside the countdown: it shows (alarmShowing) until it is
-// acknowledged, and a countdown can run, be started, held or cleared meanwhile. Nothing here waits
-// for anyone. GUI thread only.
+// acknowledged or snoozed, and a countdown can run, be started, held or cleared meanwhile. Around it:
+// the warning before the end (a notification and a short sound, once, at its moment of a running
+// countdown), the alarm's loudness (its volume and rise, from the task or the settings' defaults), the
+// end of its sound after its time (the alarm still shows, its note says so), and a quick task's
+// command, run as its alarm sounds when the settings file may supply commands. Nothing here waits for
+// anyone. GUI thread only.
 class Countdown : public QObject
 {
     Q_OBJECT
@@ -143,6 +155,11 @@ public:
     void clear();
     // The alarm's dialog was answered (or its notification): the alarm is over and its sound ends.
     void acknowledgeAlarm();
+    // Acknowledges the showing alarm and starts it again as a countdown of seconds (0: the snooze
+    // length of the settings; at most kMaxCommandSeconds): at its end the same alarm sounds, with its
+    // caption, sound, loop, popup and loudness, and without Repeat Alarm or Shutdown. It replaces the
+    // countdown that runs, as any start does, and plays no opening sound.
+    Refusal snooze(int seconds = 0);
     // The user ticked or unticked a box: the running countdown's option, and the user's own for the
     // countdowns to come.
     void setRepeat(bool on);
@@ -162,7 +179,8 @@ public:
     int secondsLeft() const { return m_remaining > 0 ? m_remaining : 0; }
     // The length the running or held countdown was started with; 0 without one.
     int length() const;
-    // The quick task's caption, or the title a command gave; empty for the others.
+    // The quick task's caption, or the title a command gave; a snoozed alarm's caption with
+    // " (snoozed)"; empty for the others.
     QString title() const;
     // The running countdown's options; without one, the user's own.
     CountdownOptions options() const;
@@ -198,6 +216,8 @@ signals:
     void shutdownChanged();
     void endTimeChanged();
     void alarmShowingChanged();
+    // What alarm() gives has changed: it shows or is gone, or its note has a new line.
+    void alarmChanged();
     void runningChanged();
     void firstTickPendingChanged();
     // What record() gives has changed (a start, a pause, an expiry, an alarm acknowledged...); never
@@ -223,6 +243,9 @@ private:
         bool loop = true;
         bool popup = true; // it waits to be acknowledged
         QString caption;
+        AlarmLoudness loudness;
+        qint64 stopAfterMs = 0; // its sound ends by itself this long after it began; 0: never
+        QString command;        // run as it sounds; empty: none
     };
     // Everything the read side shows, to tell what a command or a tick changed.
     struct Shown
@@ -236,6 +259,7 @@ private:
         // the end time itself at every tick would ask for the local time zone once a second.
         QList<qint64> endKey;
         bool alarmShowing = false;
+        CountdownAlarm alarm;
         CountdownKind running = CountdownKind::None;
         int runningPreset = -1;
         int runningTask = -1;
@@ -246,12 +270,22 @@ private:
     bool countdownActive() const { return m_remaining >= 0; }
     const TQuickTaskInfo* task() const;
     bool alarmOf(Alarm& alarm) const;
+    // The default alarm's sound and loudness, with caption; task, when given, brings its own.
+    Alarm defaultAlarm(const QString& caption, const TQuickTaskInfo* task = nullptr) const;
     ICountdownServices& services() const;
 
     // The tick: scheduled by the Ticker, or run at once by a start or a clear.
     void tick(bool scheduled);
     void playOpeningSound();
     void playAlarm(const Alarm& alarm, const QString& note = QString(), qint64 lateMs = 0);
+    // Runs the alarm's command; why it could not run, as the alarm's note says it; empty when it ran.
+    QString runCommand(const Alarm& alarm);
+    // The warning before the end, once its moment has come.
+    void checkWarning();
+    // The alarm's sound ends by itself once its time is up.
+    void checkSilence();
+    // The warning of a countdown of kind started with options.
+    int warningOf(CountdownKind kind, CountdownOptions options) const;
     void expire(qint64 lateMs);
     // Shows the time left; false when the countdown is due.
     bool showLeft();
@@ -268,6 +302,7 @@ private:
     void startPresetNow(int index, CountdownOptions options);
     void startTaskNow(int index, CountdownOptions options);
     void startCommandNow(int seconds, const QString& title, CountdownOptions options);
+    void startSnoozeNow(int seconds, const Alarm& alarm);
     // The countdown is over: no kind, no title, no options of its own.
     void endCountdown();
     void letGo();
@@ -320,8 +355,17 @@ private:
     // Counts starts and clears, so that an answer that comes later (a power-off refused) can tell
     // whether its countdown is still the one that runs.
     quint64 m_generation = 0;
-    // The showing alarm.
+    // The showing alarm, and what it plays.
     CountdownAlarm m_alarm;
+    Alarm m_alarmSound;
+    // What a snoozed alarm plays at its end.
+    Alarm m_snoozed;
+    // The running countdown's warning (seconds before its end; 0: none), and whether it came.
+    int m_warnSeconds = 0;
+    bool m_warned = false;
+    // When the alarm's sound ends by itself, on the steady clock; -1: never. And after how long.
+    qint64 m_silenceDueMs = -1;
+    qint64 m_silenceAfterMs = 0;
     Shown m_shown;   // as last announced
     int m_depth = 0; // commands and ticks under way, one inside another
 };

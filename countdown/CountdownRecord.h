@@ -21,6 +21,17 @@ struct CountdownRecord
     bool wallClock = false; // --until: the due moment is a local time of day, not a length
     qint64 dueUtcMs = 0;    // when it ends (Counting), or when it ended (Ended)
     qint64 heldMs = 0;      // what is left of it while Paused
+    int warn = 0;           // seconds before its end at which its warning comes; 0: none
+
+    // A snoozed alarm (kept as a command's countdown whose title is the alarm's caption): what sounds
+    // again at its end.
+    bool snooze = false;
+    QString snoozeSound; // the file, resolved
+    bool snoozeLoop = true;
+    bool snoozePopup = true;
+    int snoozeVolume = 100; // percent
+    int snoozeFadeInMs = 0;
+    qint64 snoozeStopAfterMs = 0; // 0: never
 
     // An alarm not yet acknowledged (its dialog still open when the record was written).
     bool alarm = false;

@@ -3,6 +3,7 @@
 #include "countdown/Countdown.h"
 #include "countdown/Presets.h"
 #include "settings/Settings.h"
+#include "settings/SoundResolution.h"
 
 #include <QLocale>
 
@@ -22,6 +23,17 @@ std::optional<CountdownRecord> Countdown::record() const
         case CountdownKind::Track:
             record.kind = CountdownRecord::Kind::Track;
             break;
+        case CountdownKind::Snooze:
+            // What a reader that knows no snooze takes up as a countdown with the alarm's caption.
+            record.snooze = true;
+            record.snoozeSound = m_snoozed.file;
+            record.snoozeLoop = m_snoozed.loop;
+            record.snoozePopup = m_snoozed.popup;
+            record.snoozeVolume = m_snoozed.loudness.volume;
+            record.snoozeFadeInMs = m_snoozed.loudness.fadeInMs;
+            record.snoozeStopAfterMs = m_snoozed.stopAfterMs;
+            record.kind = CountdownRecord::Kind::Command;
+            break;
         case CountdownKind::Command:
         case CountdownKind::None:
             record.kind = CountdownRecord::Kind::Command;
@@ -29,7 +41,8 @@ std::optional<CountdownRecord> Countdown::record() const
         }
         record.state = m_paused ? CountdownRecord::State::Paused : CountdownRecord::State::Counting;
         record.length = m_length;
-        record.title = title();
+        record.title = m_kind == CountdownKind::Snooze ? m_title : title();
+        record.warn = m_warnSeconds;
         record.preset = m_kind == CountdownKind::Preset ? m_preset : -1;
         record.repeat = m_options.repeat;
         record.shutdown = m_options.shutdown;
@@ -67,17 +80,13 @@ void Countdown::restore(const CountdownRecord& r)
                                      {title, when});
         services().notify(text);
     };
-    const SoundResolution files = m_settings.resolution();
-
     // An alarm that was showing when the program ended shows again.
     if (r.alarm) {
         const qint64 late = r.alarmDueUtcMs > 0 ? now.toMSecsSinceEpoch() - r.alarmDueUtcMs : 0;
-        if (late > kRestoreAlarmMs) {
+        if (late > kRestoreAlarmMs)
             tooLate(r.alarmDueUtcMs, r.alarmCaption);
-        } else {
-            const Alarm alarm{files.ResolveAlarmSound(m_settings.sounds().SoundAlarm), true, true, r.alarmCaption};
-            playAlarm(alarm, QString(), qMax<qint64>(0, late));
-        }
+        else
+            playAlarm(defaultAlarm(r.alarmCaption), QString(), qMax<qint64>(0, late));
     }
     if (r.state == CountdownRecord::State::Ended)
         return;
@@ -90,6 +99,16 @@ void Countdown::restore(const CountdownRecord& r)
             if (tasks[i].Caption == r.title)
                 taskIndex = i;
     const CountdownOptions options{r.repeat, r.shutdown};
+    // A snoozed alarm sounds again as it sounded, its file gone or not.
+    Alarm snoozed = defaultAlarm(r.title);
+    if (r.snooze) {
+        if (soundFileExists(r.snoozeSound))
+            snoozed.file = r.snoozeSound;
+        snoozed.loop = r.snoozeLoop;
+        snoozed.popup = r.snoozePopup;
+        snoozed.loudness = {qBound(0, r.snoozeVolume, 100), qMax(0, r.snoozeFadeInMs)};
+        snoozed.stopAfterMs = qMax<qint64>(0, r.snoozeStopAfterMs);
+    }
     const qint64 left = r.state == CountdownRecord::State::Paused ? r.heldMs : r.dueUtcMs - now.toMSecsSinceEpoch();
 
     if (left <= kSlackMs) {
@@ -98,10 +117,10 @@ void Countdown::restore(const CountdownRecord& r)
             tooLate(r.dueUtcMs, r.title);
             return;
         }
-        Alarm alarm{files.ResolveAlarmSound(m_settings.sounds().SoundAlarm), true, true, r.title};
+        Alarm alarm = r.snooze ? snoozed : defaultAlarm(r.title);
         if (taskIndex >= 0) {
-            const TQuickTaskInfo& t = tasks[taskIndex];
-            alarm = {files.ResolveAlarmSound(t.Sound), t.Loop, true, t.Caption};
+            alarm = defaultAlarm(tasks[taskIndex].Caption, &tasks[taskIndex]);
+            alarm.popup = true;
         }
         const QString note =
             r.shutdown
@@ -112,7 +131,11 @@ void Countdown::restore(const CountdownRecord& r)
     }
 
     const int seconds = int(qMin<qint64>((left + 999) / 1000, std::numeric_limits<int>::max()));
-    if (taskIndex >= 0) {
+    if (r.snooze) {
+        beginStart(seconds, CountdownKind::Snooze, options);
+        m_snoozed = snoozed;
+        m_title = r.title;
+    } else if (taskIndex >= 0) {
         m_taskIndex = taskIndex;
         beginStart(seconds, CountdownKind::Task, options);
     } else if (r.kind == CountdownRecord::Kind::Preset && r.preset >= 0 && r.preset < int(kPresets.size())) {
@@ -125,6 +148,13 @@ void Countdown::restore(const CountdownRecord& r)
     }
     m_length = r.length;
     m_dueMs = m_clock.steadyMs() + left;
+    // The warning it was started with, kept as its own where it is not what a start gives now, so
+    // that a repeat keeps it too. One whose moment passed while the program was not running is not
+    // given late.
+    if (qMax(0, r.warn) != m_warnSeconds)
+        m_options.warnSeconds = qMax(0, r.warn);
+    m_warnSeconds = qMax(0, r.warn);
+    m_warned = left <= qint64(m_warnSeconds) * 1000 + kSlackMs;
     if (r.wallClock && r.state == CountdownRecord::State::Counting) {
         m_wallDue = QDateTime::fromMSecsSinceEpoch(r.dueUtcMs).toLocalTime();
         m_untilTime = m_wallDue.time();

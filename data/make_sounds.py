@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Synthesises the three default sounds as 16-bit mono WAV files at 44100 Hz.
+"""Synthesises the four default sounds as 16-bit mono WAV files at 44100 Hz.
 
 Usage: make_sounds.py OUTPUT_FOLDER
 start.wav: a short rising two-note chime. alarm.wav: a bright three-beep phrase that loops well.
-back.wav: a soft, slowly breathing pad for the background. Only the standard library is needed.
+back.wav: a soft, slowly breathing pad for the background. warn.wav: two soft falling notes, short
+enough to be heard over the background sound without covering it. Only the standard library is needed.
 """
 import math
 import os
@@ -53,6 +54,11 @@ def alarm():
     return mix(*(bell(f, s, 0.6, 1.0, total) for f, s in notes))
 
 
+def warn():
+    total = int(0.7 * RATE)
+    return mix(bell(1318.51, 0.0, 0.5, 0.8, total), bell(987.77, 0.18, 0.5, 0.8, total))
+
+
 def back():
     total = int(4.0 * RATE)
     out = []
@@ -67,5 +73,5 @@ def back():
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "."
     os.makedirs(out, exist_ok=True)
-    for name, make in (("start", start), ("alarm", alarm), ("back", back)):
+    for name, make in (("start", start), ("alarm", alarm), ("back", back), ("warn", warn)):
         write(os.path.join(out, name + ".wav"), make())

@@ -8,8 +8,12 @@ TNotifier::TNotifier(QObject* parent) : QObject(parent) {}
 
 void TNotifier::onActionInvoked(uint id, const QString& action)
 {
-    if (id == m_shownId && id != 0 && action == QLatin1String("default"))
+    if (id != m_shownId || id == 0)
+        return;
+    if (action == QLatin1String("default"))
         emit activated(std::exchange(m_activationToken, QString()));
+    else
+        emit actionInvoked(action);
 }
 
 void TNotifier::onActivationToken(uint id, const QString& token)

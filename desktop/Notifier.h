@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+
+// A button of a notification: the key that answers for it, and its label.
+struct NotificationAction
+{
+    QString key;
+    QString label;
+};
 
 // Desktop notifications: on Linux through org.freedesktop.Notifications on the session bus, on Windows
 // as the tray icon's balloon messages. Calls never wait for the desktop; without a notification
@@ -19,6 +27,9 @@
 // The program shows at most one notification at a time: a new one replaces the one on the desktop,
 // and withdraw() takes it away. A request made while the desktop has not yet answered the last one
 // waits for that answer, so it knows which notification to replace or withdraw.
+//
+// Buttons are shown only where the daemon lists the "actions" capability (asked with "body-markup");
+// Windows' balloons have none.
 class TNotifier : public QObject
 {
     Q_OBJECT
@@ -26,8 +37,8 @@ public:
     explicit TNotifier(QObject* parent = nullptr);
 
     // Shows a notification that stays until it is withdrawn or dismissed; activating it emits
-    // activated().
-    void notify(const QString& summary, const QString& body);
+    // activated(), a button actionInvoked() with its key.
+    void notify(const QString& summary, const QString& body, const QList<NotificationAction>& actions = {});
     // Takes the notification off the desktop, as its alarm is over.
     void withdraw();
     // The desktop's id of the notification shown, 0 when none is (or none is known yet).
@@ -38,6 +49,8 @@ signals:
     // over for it (its ActivationToken signal, which comes just before), for bringForward() to show
     // the compositor that the user asked; empty where the service gives none.
     void activated(const QString& activationToken);
+    // The user clicked one of its buttons.
+    void actionInvoked(const QString& key);
 
 private slots:
     void onActionInvoked(uint id, const QString& action);
@@ -49,6 +62,7 @@ private:
     {
         QString summary;
         QString body;
+        QList<NotificationAction> actions;
     };
     void send(const Note& note);
     void notifyNow(const Note& note);
@@ -64,4 +78,5 @@ private:
     bool m_listening = false;
     enum class Markup { Unknown, Read, Shown }; // whether the daemon reads the body as markup
     Markup m_markup = Markup::Unknown;
+    bool m_buttons = false; // whether the daemon shows actions
 };

@@ -43,13 +43,13 @@ bool addImage(QVariantMap& hints)
 
 } // namespace
 
-void TNotifier::notify(const QString& summary, const QString& body)
+void TNotifier::notify(const QString& summary, const QString& body, const QList<NotificationAction>& actions)
 {
     m_withdrawQueued = false;
     if (m_waiting)
-        m_queued = Note{summary, body};
+        m_queued = Note{summary, body, actions};
     else
-        send(Note{summary, body});
+        send(Note{summary, body, actions});
 }
 
 void TNotifier::withdraw()
@@ -96,8 +96,11 @@ void TNotifier::notifyNow(const Note& note)
                       {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
     // The picture itself: the icon's name is known only where an installed copy put it in the theme.
     const QString iconName = addImage(hints) ? QString() : QStringLiteral("brevimo");
-    call << programTitle() << m_shownId << iconName << note.summary << body
-         << QStringList{QStringLiteral("default"), note.summary} << hints << int(0);
+    QStringList actions{QStringLiteral("default"), note.summary};
+    if (m_buttons)
+        for (const NotificationAction& action : note.actions)
+            actions << action.key << action.label;
+    call << programTitle() << m_shownId << iconName << note.summary << body << actions << hints << int(0);
     m_waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
@@ -125,8 +128,10 @@ void TNotifier::askCapabilities()
         const QDBusPendingReply<QStringList> reply = *w;
         w->deleteLater();
         m_waiting = false;
-        if (reply.isValid())
+        if (reply.isValid()) {
             m_markup = reply.value().contains(QLatin1String("body-markup")) ? Markup::Read : Markup::Shown;
+            m_buttons = reply.value().contains(QLatin1String("actions"));
+        }
         if (m_queued) {
             // Without an answer the note goes as it is, and the next one asks again.
             const Note next = *std::exchange(m_queued, std::nullopt);

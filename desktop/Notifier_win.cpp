@@ -31,7 +31,7 @@ void followClicks(QSystemTrayIcon* tray)
 
 } // namespace
 
-void TNotifier::notify(const QString& summary, const QString& body)
+void TNotifier::notify(const QString& summary, const QString& body, const QList<NotificationAction>&)
 {
     QSystemTrayIcon* tray = TTrayIcon::shown();
     if (!tray || !QSystemTrayIcon::supportsMessages())

@@ -17,7 +17,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} LIST_DIRECTORIES false ${globs}
 list(SORT sources)
 
 execute_process(
-    COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=gettext --keyword=N_ --add-comments=TRANSLATORS: --package-name=Brevimo
+    COMMAND ${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword=gettext --keyword=ngettext:1,2 --keyword=N_ --add-comments=TRANSLATORS: --package-name=Brevimo
             --no-location --sort-output -o ${OUTPUT} ${sources}
     WORKING_DIRECTORY ${SOURCE_DIR}
     RESULT_VARIABLE result)

@@ -12,12 +12,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace settings {
 namespace {
 
 const QString kSound = QStringLiteral("Sound");
+const QString kAlarm = QStringLiteral("Alarm");
 const QString kTasks = QStringLiteral("Tasks");
+// A task's fields: the seven that every version reads, then the alarm's own five.
+constexpr int kAllFields = 12;
 
 QString flagText(bool flag)
 {
@@ -36,6 +40,42 @@ QString fieldText(QString text)
     text.replace(QLatin1Char('|'), QChar(0x00A6));
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+// A line break cannot stand in the file; the command keeps its "|".
+QString commandText(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// A whole number in [low, high]; nothing for a text that is no number.
+std::optional<int> numberIn(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return int(std::clamp<qint64>(value, low, high));
+}
+
+QString optionalText(const std::optional<int>& value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+// A key that earlier versions did not write, written only once it says more than its default: a user
+// who changes none of them keeps the file every version wrote.
+void writeNewKey(IniFile& ini, const QString& section, const char* key, const QString& value,
+                 const QString& defaultValue)
+{
+    if (value != defaultValue || ini.hasKey(section, QLatin1String(key)))
+        ini.writeString(section, QLatin1String(key), value);
+}
+
+bool hasAlarmFields(const TQuickTaskInfo& task)
+{
+    return task.Warn != 0 || task.Volume || task.FadeIn || task.StopAfter || !task.Command.isEmpty();
 }
 
 int hexDigitValue(QChar c)
@@ -157,23 +197,73 @@ void parseTask(const QString& value, TQuickTaskInfo& task)
         task.Back = fields[5];
     if (n > 6)
         applyFlag(fields[6], task.PlayBG);
+
+    // The alarm's own fields come as a whole or not at all: their writer leaves them out when they
+    // hold the defaults.
+    task.Warn = n > 7 ? numberIn(fields[7], 0, AlarmSettings::kMaxMinutes).value_or(0) : 0;
+    task.Volume = n > 8 ? numberIn(fields[8], 0, 100) : std::nullopt;
+    task.FadeIn = n > 9 ? numberIn(fields[9], 0, 60) : std::nullopt;
+    task.StopAfter = n > 10 ? numberIn(fields[10], 0, AlarmSettings::kMaxMinutes) : std::nullopt;
+    // The rest of the value, "|" and an empty last piece included.
+    qsizetype from = 0;
+    for (int bar = 0; bar < kAllFields - 1 && from >= 0; ++bar) {
+        const qsizetype at = value.indexOf(QLatin1Char('|'), from);
+        from = at < 0 ? -1 : at + 1;
+    }
+    task.Command = from > 0 ? value.mid(from) : QString();
 }
 
 QString formatTask(const TQuickTaskInfo& task)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(fieldText(task.Caption), QString::number(task.Time), fieldText(task.Sound), flagText(task.Loop),
-             flagText(task.Popup), fieldText(task.Back), flagText(task.PlayBG));
+    const QString first =
+        QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+            .arg(fieldText(task.Caption), QString::number(task.Time), fieldText(task.Sound), flagText(task.Loop),
+                 flagText(task.Popup), fieldText(task.Back), flagText(task.PlayBG));
+    if (!hasAlarmFields(task))
+        return first; // as every version writes it
+    return first + QStringLiteral("|%1|%2|%3|%4|%5")
+                       .arg(QString::number(task.Warn), optionalText(task.Volume), optionalText(task.FadeIn),
+                            optionalText(task.StopAfter), commandText(task.Command));
+}
+
+AlarmSettings readAlarmSettings(const IniFile& ini)
+{
+    AlarmSettings alarm;
+    const auto read = [&ini](const char* key, int& value, int low, int high) {
+        if (const std::optional<int> number =
+                numberIn(ini.readString(kAlarm, QLatin1String(key), QString()), low, high))
+            value = *number;
+    };
+    read("Snooze", alarm.SnoozeMinutes, 1, 60);
+    read("WarnBefore", alarm.WarnMinutes, 0, AlarmSettings::kMaxMinutes);
+    read("Volume", alarm.Volume, 0, 100);
+    read("FadeIn", alarm.FadeIn, 0, 60);
+    read("StopAfter", alarm.StopAfter, 0, AlarmSettings::kMaxMinutes);
+    return alarm;
+}
+
+void writeAlarmSettings(IniFile& ini, const AlarmSettings& alarm)
+{
+    const AlarmSettings initial;
+    const auto number = [](int value) { return QString::number(value); };
+    writeNewKey(ini, kAlarm, "Snooze", number(alarm.SnoozeMinutes), number(initial.SnoozeMinutes));
+    writeNewKey(ini, kAlarm, "WarnBefore", number(alarm.WarnMinutes), number(initial.WarnMinutes));
+    writeNewKey(ini, kAlarm, "Volume", number(alarm.Volume), number(initial.Volume));
+    writeNewKey(ini, kAlarm, "FadeIn", number(alarm.FadeIn), number(initial.FadeIn));
+    writeNewKey(ini, kAlarm, "StopAfter", number(alarm.StopAfter), number(initial.StopAfter));
 }
 
 void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, SoundSettings& sounds,
-                  TQuickTaskList* tasks)
+                  TQuickTaskList* tasks, AlarmSettings* alarm)
 {
     const IniFile ini(fileName);
     sounds.SoundStart = ini.readString(kSound, QStringLiteral("Start"), defaults.DefaultStartFile);
     sounds.SoundAlarm = ini.readString(kSound, QStringLiteral("Alarm"), defaults.DefaultAlarmFile);
     sounds.SoundBack = ini.readString(kSound, QStringLiteral("Back"), defaults.DefaultBackFile);
+    sounds.SoundWarn = ini.readString(kSound, QStringLiteral("Warn"), defaults.DefaultWarnFile);
     applyFlag(ini.readString(kSound, QStringLiteral("PlayBG"), QStringLiteral("False")), sounds.SoundPlayBG);
+    if (alarm)
+        *alarm = readAlarmSettings(ini);
     if (!tasks)
         return;
 
@@ -192,13 +282,17 @@ void readSettings(const QString& fileName, const DefaultSoundFiles& defaults, So
 }
 
 QList<int> writeSettings(const QString& fileName, const DefaultSoundFiles& defaults, bool playBackground,
-                         TQuickTaskList& tasks, const QList<int>& kept)
+                         TQuickTaskList& tasks, const QList<int>& kept, const AlarmSettings* alarm)
 {
     IniFile ini(fileName);
     ini.writeString(kSound, QStringLiteral("Start"), defaults.DefaultStartFile);
     ini.writeString(kSound, QStringLiteral("Alarm"), defaults.DefaultAlarmFile);
     ini.writeString(kSound, QStringLiteral("Back"), defaults.DefaultBackFile);
     ini.writeString(kSound, QStringLiteral("PlayBG"), flagText(playBackground));
+    // After the keys that every version writes, in the order they write them.
+    writeNewKey(ini, kSound, "Warn", defaults.DefaultWarnFile, DefaultSoundFiles().DefaultWarnFile);
+    if (alarm)
+        writeAlarmSettings(ini, *alarm);
 
     // Sorted apart: a list that the file did not take stays in the order its callers know.
     QList<int> order = kept;

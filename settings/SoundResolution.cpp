@@ -76,3 +76,8 @@ QString SoundResolution::ResolveBackSound(const QString& name) const
 {
     return resolveSoundName(m_appPath, name, m_defaults.DefaultBackFile);
 }
+
+QString SoundResolution::ResolveWarnSound(const QString& name) const
+{
+    return resolveSoundName(m_appPath, name, m_defaults.DefaultWarnFile);
+}

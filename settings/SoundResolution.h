@@ -3,13 +3,14 @@
 #include <QString>
 
 // The default sound file names: the fallback of resolution and the values that the settings file
-// writes for the three sounds. "start.wav", "alarm.wav" and "back.wav" at every start; only an
-// accepted change in the options dialog alters them, until the program ends.
+// writes for the four sounds. "start.wav", "alarm.wav", "back.wav" and "warn.wav" at every start;
+// only an accepted change in the options dialog alters them, until the program ends.
 struct DefaultSoundFiles
 {
     QString DefaultStartFile = QStringLiteral("start.wav");
     QString DefaultAlarmFile = QStringLiteral("alarm.wav");
     QString DefaultBackFile = QStringLiteral("back.wav");
+    QString DefaultWarnFile = QStringLiteral("warn.wav");
 
     friend bool operator==(const DefaultSoundFiles&, const DefaultSoundFiles&) = default;
 };
@@ -29,6 +30,7 @@ public:
     QString ResolveStartSound(const QString& name) const;
     QString ResolveAlarmSound(const QString& name) const;
     QString ResolveBackSound(const QString& name) const;
+    QString ResolveWarnSound(const QString& name) const;
 
     // The folder a sound name points into, with its trailing separator: its directory part, taken
     // below AppPath when it is empty or relative.

@@ -4,7 +4,7 @@
 
 // The audio library operations that the player relies on. Streams are named by 32-bit handles,
 // 0 for none, never reused within a run. Every call on 0 or on a stale handle fails harmlessly and
-// only sets the error code. One sound plays at a time.
+// only sets the error code. One stream plays at a time; a short effect may sound over it.
 //
 // Called on the GUI thread only.
 class IAudioLibrary
@@ -37,6 +37,14 @@ public:
     virtual bool streamFree(quint32 handle) = 0;
     // Holds the stream where it is, or lets it go on; playing another stream lets go of a held one.
     virtual bool channelPause(quint32 handle, bool paused) = 0;
+    // The stream's own loudness, never the system mixer's: volume percent (0 to 100) of the file's
+    // own, at once if it plays; and, for its next start, a rise from silence to that volume over
+    // fadeInMs (0: none). A stream starts at 100 % without a rise.
+    virtual bool channelSetLoudness(quint32 handle, int volume, int fadeInMs) = 0;
+
+    // Plays the file whole, once, at volume percent, on a channel of its own over the stream that
+    // plays, which goes on; it frees itself at its end. False when it cannot be read or played.
+    virtual bool playEffect(const QString& path, int volume) = 0;
 
     // Length and position in bytes at the output format; -1 on failure.
     virtual qint64 channelGetLength(quint32 handle) = 0;

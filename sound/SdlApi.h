@@ -29,7 +29,16 @@
     X(Mix_PlayingMusic)                                                                                                \
     X(Mix_HookMusicFinished)                                                                                           \
     X(Mix_MusicDuration)                                                                                               \
-    X(Mix_GetMusicPosition)
+    X(Mix_GetMusicPosition)                                                                                            \
+    X(Mix_VolumeMusic)                                                                                                 \
+    X(Mix_FadeInMusic)                                                                                                 \
+    X(Mix_LoadWAV_RW)                                                                                                  \
+    X(Mix_FreeChunk)                                                                                                   \
+    X(Mix_VolumeChunk)                                                                                                 \
+    X(Mix_PlayChannelTimed)                                                                                            \
+    X(Mix_HaltChannel)                                                                                                 \
+    X(Mix_Playing)                                                                                                     \
+    X(Mix_ChannelFinished)
 
 // Each member has the name and the type of the library's function.
 struct SdlApi

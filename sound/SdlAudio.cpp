@@ -18,6 +18,7 @@ constexpr SDL_AudioDeviceID kLastDeviceId = 32;
 
 thread_local int t_error = IAudioLibrary::kErrorInit;
 std::atomic<bool> g_musicFinished{false};
+std::atomic<bool> g_effectFinished{false};
 // The timer that closes the device of the instance whose music plays; the mixer is one per process.
 std::atomic<QTimer*> g_closeTimer{nullptr};
 
@@ -28,6 +29,20 @@ void onMusicFinished()
     g_musicFinished.store(true);
     if (QTimer* timer = g_closeTimer.load())
         QMetaObject::invokeMethod(timer, "start", Qt::QueuedConnection);
+}
+
+// The same for an effect's channel.
+void onChannelFinished(int)
+{
+    g_effectFinished.store(true);
+    if (QTimer* timer = g_closeTimer.load())
+        QMetaObject::invokeMethod(timer, "start", Qt::QueuedConnection);
+}
+
+// The mixer's volume for a percentage.
+int mixerVolume(int percent)
+{
+    return (qBound(0, percent, 100) * MIX_MAX_VOLUME + 50) / 100;
 }
 
 bool fail(int code)
@@ -76,6 +91,8 @@ SdlAudio::~SdlAudio()
         return;
     halt();
     m_sdl->Mix_HookMusicFinished(nullptr);
+    m_sdl->Mix_ChannelFinished(nullptr);
+    releaseEffects(true);
     QTimer* mine = &m_closeTimer;
     g_closeTimer.compare_exchange_strong(mine, nullptr);
     for (const Stream& s : std::as_const(m_streams))
@@ -117,6 +134,7 @@ bool SdlAudio::init(int frequency)
     m_sdl->Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     g_closeTimer.store(&m_closeTimer);
     m_sdl->Mix_HookMusicFinished(onMusicFinished);
+    m_sdl->Mix_ChannelFinished(onChannelFinished);
     m_initialised = true;
     m_closeTimer.start();
     t_error = kOk;
@@ -150,6 +168,7 @@ void SdlAudio::closeDevice()
     if (!m_deviceOpen)
         return;
     // Closing halts the music, which would call the end hook; nothing ends of its own here.
+    releaseEffects(true);
     m_sdl->Mix_HookMusicFinished(nullptr);
     m_sdl->Mix_CloseAudio();
     g_musicFinished.store(false);
@@ -162,8 +181,23 @@ void SdlAudio::closeDevice()
 void SdlAudio::closeIfIdle()
 {
     collectFinished();
-    if (m_playing == 0)
+    if (m_playing == 0 && m_effects.isEmpty())
         closeDevice();
+}
+
+void SdlAudio::releaseEffects(bool all)
+{
+    if (m_effects.isEmpty())
+        return;
+    if (all)
+        m_sdl->Mix_HaltChannel(-1);
+    for (qsizetype i = m_effects.size() - 1; i >= 0; --i) {
+        const Effect& effect = m_effects.at(i);
+        if (!all && m_sdl->Mix_Playing(effect.channel))
+            continue;
+        m_sdl->Mix_FreeChunk(effect.chunk);
+        m_effects.removeAt(i);
+    }
 }
 
 int SdlAudio::bytesPerSecond() const
@@ -175,6 +209,8 @@ void SdlAudio::collectFinished()
 {
     if (m_playing != 0 && deviceLost())
         playOnNewDevice();
+    if (g_effectFinished.exchange(false))
+        releaseEffects(false);
     if (!g_musicFinished.exchange(false) || m_playing == 0)
         return;
     if (m_sdl->Mix_PlayingMusic())
@@ -202,7 +238,7 @@ void SdlAudio::playOnNewDevice()
     const quint32 handle = m_playing;
     closeDevice();
     const auto it = m_streams.constFind(handle);
-    if (it != m_streams.cend() && openDevice() && m_sdl->Mix_PlayMusic(it->music, it->loop ? -1 : 1) == 0)
+    if (it != m_streams.cend() && openDevice() && startMusic(*it, false))
         return;
     ended(handle);
 }
@@ -298,7 +334,7 @@ bool SdlAudio::channelPlay(quint32 handle)
     }
     if (!openDevice())
         return fail(kErrorDevice);
-    if (m_sdl->Mix_PlayMusic(s->music, s->loop ? -1 : 1) != 0)
+    if (!startMusic(*s, true))
         return fail(kErrorFormat);
     m_sdl->Mix_ResumeMusic(); // a sound held before does not hold the new one
     m_playing = handle;
@@ -330,6 +366,58 @@ bool SdlAudio::channelPause(quint32 handle, bool paused)
         else
             m_sdl->Mix_ResumeMusic();
     }
+    t_error = kOk;
+    return true;
+}
+
+bool SdlAudio::startMusic(const Stream& s, bool fade)
+{
+    // The music's volume is the mixer's one setting for every stream: each start sets its own.
+    m_sdl->Mix_VolumeMusic(mixerVolume(s.volume));
+    const int loops = s.loop ? -1 : 1;
+    if (fade && s.fadeInMs > 0)
+        return m_sdl->Mix_FadeInMusic(s.music, loops, s.fadeInMs) == 0;
+    return m_sdl->Mix_PlayMusic(s.music, loops) == 0;
+}
+
+bool SdlAudio::channelSetLoudness(quint32 handle, int volume, int fadeInMs)
+{
+    Stream* s = stream(handle);
+    if (!s)
+        return false;
+    s->volume = qBound(0, volume, 100);
+    s->fadeInMs = qMax(0, fadeInMs);
+    if (m_playing == handle)
+        m_sdl->Mix_VolumeMusic(mixerVolume(s->volume));
+    t_error = kOk;
+    return true;
+}
+
+bool SdlAudio::playEffect(const QString& path, int volume)
+{
+    if (!m_initialised)
+        return fail(kErrorInit);
+    collectFinished();
+    QByteArray data;
+    if (const int code = readSoundFile(path, data); code != kOk)
+        return fail(code);
+    const bool opened = openDevice();
+    if (m_playing == 0 && m_effects.isEmpty())
+        m_closeTimer.start(); // unless it is played right away
+    if (!opened)
+        return fail(kErrorDevice);
+    SDL_RWops* rw = m_sdl->SDL_RWFromConstMem(data.constData(), int(data.size()));
+    Mix_Chunk* chunk = rw ? m_sdl->Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk)
+        return fail(kErrorFormat);
+    m_sdl->Mix_VolumeChunk(chunk, mixerVolume(volume));
+    const int channel = m_sdl->Mix_PlayChannelTimed(-1, chunk, 0, -1);
+    if (channel < 0) {
+        m_sdl->Mix_FreeChunk(chunk);
+        return fail(kErrorDevice);
+    }
+    m_effects.append({channel, chunk});
+    m_closeTimer.stop();
     t_error = kOk;
     return true;
 }

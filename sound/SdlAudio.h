@@ -7,11 +7,17 @@
 #include <QTimer>
 
 struct _Mix_Music;
+struct Mix_Chunk;
 struct SdlApi;
 
-// IAudioLibrary over SDL2_mixer's music player.
+// IAudioLibrary over SDL2_mixer's music player, with its channels for the effects over it.
 //
-// The output device is open only while a sound plays: it is opened before a stream is prepared and
+// A stream's loudness is the music's volume (Mix_VolumeMusic), set as the stream starts, and its
+// rise the music's fade-in (Mix_FadeInMusic), which the mixer applies sample by sample on its own
+// thread: the system's mixer is never touched. An effect is decoded whole into a chunk and played on
+// a free channel at its chunk's volume; the music goes on beneath it.
+//
+// The output device is open only while a sound plays: it is opened before a stream or an effect is prepared and
 // closed as soon as nothing plays, once control is back in the event loop, so that an idle program
 // runs no audio thread and holds no stream at the sound server. The mixer's format is fixed (SDL
 // converts to the device's), so a stream prepared for one opening of the device plays at its own
@@ -45,6 +51,8 @@ public:
     bool channelPlay(quint32 handle) override;
     bool channelStop(quint32 handle) override;
     bool channelPause(quint32 handle, bool paused) override;
+    bool channelSetLoudness(quint32 handle, int volume, int fadeInMs) override;
+    bool playEffect(const QString& path, int volume) override;
     bool streamFree(quint32 handle) override;
     qint64 channelGetLength(quint32 handle) override;
     qint64 channelGetPosition(quint32 handle) override;
@@ -57,6 +65,14 @@ private:
         QByteArray data; // the file's bytes; the decoder reads from them while the stream lives
         bool loop = false;
         bool autoFree = false;
+        int volume = 100; // percent
+        int fadeInMs = 0;
+    };
+    // An effect that plays on a channel of the mixer.
+    struct Effect
+    {
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
     };
 
     Stream* stream(quint32 handle);
@@ -68,6 +84,10 @@ private:
     bool deviceLost() const;
     void playOnNewDevice();
     void release(quint32 handle);
+    // Starts the stream's music as it is set to start: volume and rise.
+    bool startMusic(const Stream& s, bool fade);
+    // Frees the effects that have ended; with all, every effect, stopped first.
+    void releaseEffects(bool all);
     // Stops the mixer's music; nothing plays afterwards.
     void halt();
     // An open device that still works, opened anew if it was closed or lost.
@@ -79,6 +99,7 @@ private:
     SdlApiLoader m_load;
     const SdlApi* m_sdl = nullptr; // set by a successful init()
     QHash<quint32, Stream> m_streams;
+    QList<Effect> m_effects;
     quint32 m_nextHandle = 1;
     quint32 m_playing = 0; // the stream that the mixer plays, 0 for none
     bool m_initialised = false;

@@ -52,9 +52,11 @@ void SoundPlayer::release(quint32& handle)
 
 void SoundPlayer::soundAlarmAgain()
 {
-    if (!m_alarmWaiting || !soundFileExists(m_alarmFile))
+    if (!m_alarmWaiting || m_alarmSilenced || !soundFileExists(m_alarmFile))
         return;
     const quint32 handle = m_audio.streamCreateFile(m_alarmFile, true, true);
+    // At its volume at once: it was heard rising when it began.
+    m_audio.channelSetLoudness(handle, m_alarmLoudness.volume, 0);
     if (!m_audio.channelPlay(handle)) {
         m_audio.streamFree(handle);
         return;
@@ -134,7 +136,7 @@ void SoundPlayer::PauseSound(bool paused)
     m_audio.channelPause(m_channels.sound_handle, paused);
 }
 
-quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm)
+quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm, AlarmLoudness loudness)
 {
     const bool exists = soundFileExists(file);
     // An alarm that cannot be heard still waits; any other missing sound changes nothing.
@@ -148,6 +150,8 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm)
     StopSound();
     if (exists) {
         m_channels.sound_handle = m_audio.streamCreateFile(file, loop || alarm, true);
+        if (m_channels.sound_handle != 0 && loudness != AlarmLoudness())
+            m_audio.channelSetLoudness(m_channels.sound_handle, loudness.volume, loudness.fadeInMs);
         if (!m_audio.channelPlay(m_channels.sound_handle) && m_channels.sound_handle != 0) {
             // The device or the decoder refused: what does not play is not shown as playing.
             m_audio.streamFree(m_channels.sound_handle);
@@ -156,8 +160,10 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm)
     }
     if (alarm) {
         m_alarmWaiting = true;
+        m_alarmSilenced = false;
         m_alarmChannel = m_channels.sound_handle;
         m_alarmFile = file;
+        m_alarmLoudness = loudness;
         if (m_stage)
             m_stage->alarmBegins(*this);
     }
@@ -170,9 +176,9 @@ void SoundPlayer::playOpeningSound(const QString& file, bool background)
     (background ? m_channels.sound_back : m_channels.sound_start) = channel;
 }
 
-void SoundPlayer::playAlarm(const QString& file, bool loop, bool waits)
+void SoundPlayer::playAlarm(const QString& file, bool loop, bool waits, AlarmLoudness loudness)
 {
-    m_channels.sound_alarm = PlaySoundFile(file, loop, waits);
+    m_channels.sound_alarm = PlaySoundFile(file, loop, waits, loudness);
 }
 
 void SoundPlayer::alarmAcknowledged()
@@ -185,4 +191,31 @@ void SoundPlayer::alarmAcknowledged()
     release(m_alarmChannel);
     if (m_stage)
         m_stage->alarmEnds(*this);
+}
+
+void SoundPlayer::silenceAlarm()
+{
+    if (m_alarmWaiting && m_alarmSilenced)
+        return;
+    // Only a handle that is still this timer's sound: a new sound since (StopSound) has cleared the
+    // fields, and its stream may be another's by now.
+    quint32 handle = m_alarmWaiting ? m_alarmChannel : m_channels.sound_alarm;
+    if (handle != 0 && (handle == m_channels.sound_handle || handle == m_channels.sound_alarm))
+        release(handle);
+    if (!m_alarmWaiting)
+        return;
+    m_alarmSilenced = true;
+    m_alarmChannel = 0;
+    // The loudspeaker goes to the alarm that waited before it, if any.
+    if (m_stage)
+        m_stage->alarmEnds(*this);
+}
+
+void SoundPlayer::playWarning(const QString& file, int volume)
+{
+    if (!soundFileExists(file) || (m_stage && m_stage->alarmSoundingBesides(*this)))
+        return;
+    if (m_audio.errorCode() == IAudioLibrary::kErrorInit)
+        InitAudio();
+    m_audio.playEffect(file, volume);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AlarmLoudness.h"
 #include "sound/AudioLibrary.h"
 #include "sound/Channels.h"
 #include "sound/SoundHost.h"
@@ -40,15 +41,21 @@ public:
     // acknowledged (alarmAcknowledged()): another timer's alarm that begins silences it, and it sounds
     // again when that one is acknowledged. Returns the channel playing, or 0 when nothing plays: the
     // file does not exist (without alarm nothing at all changes then), or the library refused the
-    // file or could not start it.
-    quint32 PlaySoundFile(const QString& file, bool loop, bool alarm);
+    // file or could not start it. loudness is the stream's own: its volume and rise.
+    quint32 PlaySoundFile(const QString& file, bool loop, bool alarm, AlarmLoudness loudness = {});
     // The countdown's opening sound (the start sound once, or the background sound looping) and its
     // alarm, kept in their channel fields.
     void playOpeningSound(const QString& file, bool background);
-    void playAlarm(const QString& file, bool loop, bool waits);
+    void playAlarm(const QString& file, bool loop, bool waits, AlarmLoudness loudness = {});
     // The waiting alarm was acknowledged: its sound stops (a sound that took over from it meanwhile
     // plays on).
     void alarmAcknowledged();
+    // The alarm's sound ends before it is acknowledged, its time being up: a waiting alarm waits on
+    // in silence and sounds no more, even when another timer's alarm that silenced it ends.
+    void silenceAlarm();
+    // The warning before the end: file once at volume percent, over what plays, which goes on.
+    // Nothing when the file does not exist or another timer's alarm has the loudspeaker.
+    void playWarning(const QString& file, int volume);
     // Holds the sound that plays (sound_handle) or lets it go on.
     void PauseSound(bool paused);
 
@@ -77,6 +84,11 @@ private:
         bool channelStop(quint32 handle) override { return note(m_audio.channelStop(handle)); }
         bool streamFree(quint32 handle) override { return note(m_audio.streamFree(handle)); }
         bool channelPause(quint32 handle, bool paused) override { return note(m_audio.channelPause(handle, paused)); }
+        bool channelSetLoudness(quint32 handle, int volume, int fadeInMs) override
+        {
+            return note(m_audio.channelSetLoudness(handle, volume, fadeInMs));
+        }
+        bool playEffect(const QString& path, int volume) override { return note(m_audio.playEffect(path, volume)); }
         qint64 channelGetLength(quint32 handle) override { return note(m_audio.channelGetLength(handle)); }
         qint64 channelGetPosition(quint32 handle) override { return note(m_audio.channelGetPosition(handle)); }
         double channelBytes2Seconds(quint32 handle, qint64 bytes) override
@@ -112,6 +124,8 @@ private:
     bool m_alarmWaiting = false;
     quint32 m_alarmChannel = 0; // the sound of the waiting alarm
     QString m_alarmFile;        // and what it plays, to sound again (a waiting alarm loops)
+    AlarmLoudness m_alarmLoudness;
+    bool m_alarmSilenced = false; // its time is up: it waits without a sound
     SoundStage* m_stage = nullptr;
     bool m_initErrorShown = false; // without a stage
 };

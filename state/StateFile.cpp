@@ -123,6 +123,12 @@ QString recordProblem(const SavedTimer& timer)
         return QStringLiteral("\"alarmDue\" is out of range");
     if (timer.number < 1)
         return QStringLiteral("\"timer\" is out of range");
+    if (record.warn < 0)
+        return QStringLiteral("\"warn\" is negative");
+    if (record.snoozeVolume < 0 || record.snoozeVolume > 100)
+        return QStringLiteral("\"snoozeVolume\" is out of range");
+    if (record.snoozeFadeInMs < 0 || record.snoozeStopAfterMs < 0)
+        return QStringLiteral("\"snoozeFadeIn\" or \"snoozeStopAfter\" is negative");
     return QString();
 }
 
@@ -144,6 +150,18 @@ QJsonObject toJson(const SavedTimer& timer)
         {QStringLiteral("alarmCaption"), record.alarmCaption},
         {QStringLiteral("alarmDue"), momentText(record.alarmDueUtcMs)},
     };
+    if (record.warn != 0)
+        json.insert(QStringLiteral("warn"), record.warn);
+    // A snoozed alarm is a countdown of a command to a reader that knows none.
+    if (record.snooze) {
+        json.insert(QStringLiteral("snooze"), true);
+        json.insert(QStringLiteral("snoozeSound"), record.snoozeSound);
+        json.insert(QStringLiteral("snoozeLoop"), record.snoozeLoop);
+        json.insert(QStringLiteral("snoozePopup"), record.snoozePopup);
+        json.insert(QStringLiteral("snoozeVolume"), record.snoozeVolume);
+        json.insert(QStringLiteral("snoozeFadeIn"), record.snoozeFadeInMs);
+        json.insert(QStringLiteral("snoozeStopAfter"), record.snoozeStopAfterMs);
+    }
     // The window's fields only where they say more than a file of one window did.
     if (timer.number != 1)
         json.insert(QStringLiteral("timer"), timer.number);
@@ -199,6 +217,25 @@ QString fromJson(const QJsonObject& json, SavedTimer& timer)
         return missing("alarmCaption", "a text");
     if (!momentOf(field("alarmDue"), record.alarmDueUtcMs))
         return missing("alarmDue", "a UTC moment such as 2025-06-01T14:35:00.000Z");
+    // The warning and the snooze may be missing: a file from before them has neither.
+    if (json.contains(QLatin1String("warn")) && !integerOf(field("warn"), record.warn))
+        return missing("warn", "a whole number within range");
+    if (json.contains(QLatin1String("snooze")) && !flag("snooze", record.snooze))
+        return missing("snooze", "true or false");
+    if (record.snooze) {
+        if (!text("snoozeSound", record.snoozeSound))
+            return missing("snoozeSound", "a text");
+        if (!flag("snoozeLoop", record.snoozeLoop))
+            return missing("snoozeLoop", "true or false");
+        if (!flag("snoozePopup", record.snoozePopup))
+            return missing("snoozePopup", "true or false");
+        if (!integerOf(field("snoozeVolume"), record.snoozeVolume))
+            return missing("snoozeVolume", "a whole number within range");
+        if (!integerOf(field("snoozeFadeIn"), record.snoozeFadeInMs))
+            return missing("snoozeFadeIn", "a whole number within range");
+        if (!integerOf(field("snoozeStopAfter"), record.snoozeStopAfterMs))
+            return missing("snoozeStopAfter", "a whole number within range");
+    }
     // The window's fields may be missing: the first window, numbered, where the desktop puts it.
     if (json.contains(QLatin1String("timer")) && !integerOf(field("timer"), timer.number))
         return missing("timer", "a whole number within range");

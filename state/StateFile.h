@@ -19,10 +19,14 @@
 // "track", "preset", "task" or "command"; "state": "counting", "paused", "ended" or "idle"; moments as
 // ISO-8601 UTC text with milliseconds, "2025-06-01T14:35:00.000Z"). The timer window's fields are
 // written only when they differ from a first window's: "timer" (its number, 1 when missing),
-// "window" (its name) and "place" ([x, y]). Beside the countdowns, "recent" lists the texts of the
-// recent timers (state/RecentTimers.h), most recent first, when there are any; a reader that does not
-// know it passes it by, and one that cannot read it loses only them. Keys it does not know are
-// ignored.
+// "window" (its name) and "place" ([x, y]). "warn" (seconds, written when there is one; 0 when
+// missing) is the countdown's warning; a snoozed alarm is a "command" countdown with "snooze": true
+// and what sounds again, "snoozeSound", "snoozeLoop", "snoozePopup", "snoozeVolume", "snoozeFadeIn"
+// and "snoozeStopAfter" (milliseconds), so that a reader of version 1 that knows none of these takes
+// it up as a countdown with the alarm's caption. Beside the countdowns, "recent" lists the texts of
+// the recent timers (state/RecentTimers.h), most recent first, when there are any; a reader that
+// does not know it passes it by, and one that cannot read it loses only them. Keys it does not know
+// are ignored.
 namespace state {
 
 // The format version this program writes. A file of an older one is read and written back in this

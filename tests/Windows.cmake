@@ -15,6 +15,8 @@
 
 # Their cases hold the keyboard focus, which the window of a test beside it on the shared display takes.
 set_tests_properties(test_display_label test_time_entry PROPERTIES RUN_SERIAL TRUE)
+# Their alarm dialogs and options dialogs take the activation that the options dialog's cases wait for.
+set_tests_properties(test_alarm_window test_alarm_options PROPERTIES RUN_SERIAL TRUE)
 
 # Qt's catalogues where the portable folder has them: the host's qtbase_<language>.qm (else the two
 # letters') for each of the program's languages in translations/, beside the program and a qt.conf of

@@ -8,20 +8,26 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTimeEdit;
 class QToolButton;
 class Settings;
 class TSoundNameEdit;
 
-// The options dialog: the three default sounds, the global background switch and the quick tasks.
-// The tasks are edited in a draft of the saved list, taken when the dialog opens: added, removed and
-// edited tasks reach the settings (and the countdowns, the windows' lists, the commands) only with
-// OK, which writes the settings file. The default sounds, too, wait for OK, which takes a new default
-// sound only when its own file exists (else it names the missing file and stays open). The background
-// switch changes the setting at once. Every other way out reads the sounds again from the settings
-// file, which undoes the switch.
+// The options dialog: the four default sounds, the alarm's defaults (snooze length, warning before
+// the end, volume, fade-in, the sound's own end), the global background switch and the quick tasks,
+// each with its own alarm settings and command. The tasks are edited in a draft of the saved list,
+// taken when the dialog opens: added, removed and edited tasks reach the settings (and the countdowns,
+// the windows' lists, the commands) only with OK, which writes the settings file. The default sounds
+// and the alarm's defaults, too, wait for OK, which takes a new default sound only when its own file
+// exists (else it names the missing file and stays open). The background switch changes the setting
+// at once. Every other way out reads the sounds again from the settings file, which undoes the
+// switch. Beside a task's command the dialog says why it would not run: a settings file that others
+// may change, or a command that does not split into words.
 class TOptionsForm : public QDialog
 {
     Q_OBJECT
@@ -50,6 +56,8 @@ private:
     TQuickTaskInfo* selectedTask();
     void fillDetailPanel(int row);
     void clearDetailPanel();
+    // What is said beside the selected task's command.
+    void showCommandProblem();
 
     IOptionsHost& m_host;
     Settings& m_settings;
@@ -63,9 +71,17 @@ private:
     TSoundNameEdit* edSoundStart = nullptr;
     TSoundNameEdit* edSoundAlarm = nullptr;
     TSoundNameEdit* edSoundBack = nullptr;
+    TSoundNameEdit* edSoundWarn = nullptr;
     QToolButton* btnSoundStart = nullptr;
     QToolButton* btnSoundAlarm = nullptr;
     QToolButton* btnSoundBack = nullptr;
+    QToolButton* btnSoundWarn = nullptr;
+    QGroupBox* grpOptionAlarm = nullptr;
+    QSpinBox* spnSnooze = nullptr;
+    QSpinBox* spnWarnBefore = nullptr;
+    QSpinBox* spnVolume = nullptr;
+    QSpinBox* spnFadeIn = nullptr;
+    QSpinBox* spnStopAfter = nullptr;
     QGroupBox* grpOptionQuickTask = nullptr;
     QListWidget* lstQuickTask = nullptr;
     QWidget* pnlTaskDetail = nullptr;
@@ -78,6 +94,12 @@ private:
     QTimeEdit* dtpTaskTimer = nullptr;
     QCheckBox* chkTaskLoop = nullptr;
     QCheckBox* chkTaskPopup = nullptr;
+    QSpinBox* spnTaskWarn = nullptr;
+    QSpinBox* spnTaskVolume = nullptr;
+    QSpinBox* spnTaskFadeIn = nullptr;
+    QSpinBox* spnTaskStopAfter = nullptr;
+    QLineEdit* edTaskCommand = nullptr;
+    QLabel* lblTaskCommandProblem = nullptr;
     QWidget* pnlDlgAction = nullptr;
     QToolButton* btnQuickTaskAdd = nullptr;
     QToolButton* btnQuickTaskRemove = nullptr;

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTest>
 
-// The alarm dialog: its texts, its one button and how it closes, its footer, and where it opens.
+// The alarm dialog: its texts, its two buttons and how it closes, its footer, and where it opens.
 class TestAlarmDialog : public QObject
 {
     Q_OBJECT
@@ -27,9 +27,12 @@ private slots:
             QCOMPARE(dialog.findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Warning"));
             QCOMPARE(dialog.findChild<QLabel*>("lblContent")->text(), content);
             QCOMPARE(dialog.footerText(), QStringLiteral("Out: 00:00:00"));
+            // OK, the default, and Snooze beside it.
             const auto buttons = dialog.findChildren<QPushButton*>();
-            QCOMPARE(buttons.size(), 1);
-            QVERIFY(buttons[0]->isDefault());
+            QCOMPARE(buttons.size(), 2);
+            QVERIFY(dialog.findChild<QPushButton*>("btnOk")->isDefault());
+            QCOMPARE(dialog.findChild<QPushButton*>("btnSnooze")->text(), QStringLiteral("Snooze"));
+            QVERIFY(!dialog.findChild<QPushButton*>("btnSnooze")->isDefault());
             dialog.dlgTaskAlarmTimer(3725999);
             QCOMPARE(dialog.footerText(), QStringLiteral("Out: 01:02:05"));
         }

@@ -26,14 +26,14 @@ class TestGettext : public QObject
             qFatal("missing %s", name);
         return file.readAll();
     }
-    // Puts the sample catalogue at locale/<folder>/LC_MESSAGES/<domain>.mo in the temporary program folder.
-    void install(const QString& folder, const QString& domain)
+    // Puts a sample catalogue at locale/<folder>/LC_MESSAGES/<domain>.mo in the temporary program folder.
+    void install(const QString& folder, const QString& domain, const char* sample = "sample-le.mo")
     {
         const QString path = dir.path() + QStringLiteral("/locale/") + folder + QStringLiteral("/LC_MESSAGES/");
         QDir().mkpath(path);
         QFile file(path + domain + QStringLiteral(".mo"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(readMo("sample-le.mo"));
+        file.write(readMo(sample));
     }
 
 private slots:
@@ -55,6 +55,37 @@ private slots:
             QVERIFY(catalog.translate("Untranslated").isNull());
             QVERIFY(catalog.translate("").isNull());
         }
+    }
+
+    void reader_countedTexts_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("two forms, 1") << "sample-le.mo" << qint64(1) << "eine Aufgabe";
+        QTest::addRow("two forms, 0") << "sample-le.mo" << qint64(0) << "%d Aufgaben";
+        QTest::addRow("two forms, 2, big-endian") << "sample-be.mo" << qint64(2) << "%d Aufgaben";
+        QTest::addRow("three forms, 1") << "plural-pl.mo" << qint64(1) << "%s minutnik jest otwarty";
+        QTest::addRow("three forms, 22") << "plural-pl.mo" << qint64(22) << "%s minutniki są otwarte";
+        QTest::addRow("three forms, 5") << "plural-pl.mo" << qint64(5) << "%s minutników jest otwartych";
+        QTest::addRow("three forms, 112") << "plural-pl.mo" << qint64(112) << "%s minutników jest otwartych";
+        // The rule does not parse: the English one picks from the same forms.
+        QTest::addRow("broken rule, 1") << "plural-broken.mo" << qint64(1) << "%s minutnik jest otwarty";
+        QTest::addRow("broken rule, 5") << "plural-broken.mo" << qint64(5) << "%s minutniki są otwarte";
+    }
+    void reader_countedTexts()
+    {
+        QFETCH(QString, sample);
+        QFETCH(qint64, n);
+        QFETCH(QString, expected);
+        MoCatalog catalog;
+        QVERIFY(catalog.load(readMo(qPrintable(sample))));
+        const QByteArray msgid = sample.startsWith(QLatin1String("sample")) ? "one task" : "%s timer is open";
+        QCOMPARE(catalog.translatePlural(msgid, n), expected);
+        // Looked up by the singular alone, a counted text gives its first form.
+        QCOMPARE(catalog.translate(msgid), catalog.translatePlural(msgid, 1));
+        QVERIFY(catalog.translatePlural("Warning", n).isNull()); // not a counted text
+        QVERIFY(catalog.translatePlural("Untranslated", n).isNull());
     }
 
     void reader_brokenData_holdsNothing_data()
@@ -125,6 +156,39 @@ private slots:
         gnugettext::textdomain(QStringLiteral("brevimo"));
         QCOMPARE(gnugettext::gettext("Warning"), expected);
         QCOMPARE(gnugettext::gettext("Not in any catalogue"), QStringLiteral("Not in any catalogue"));
+    }
+
+    void ngettext_formOfTheCount_elseEnglish_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("catalogue, 1") << true << qint64(1) << "1 minutnik jest otwarty";
+        QTest::addRow("catalogue, 4") << true << qint64(4) << "4 minutniki są otwarte";
+        QTest::addRow("catalogue, 25") << true << qint64(25) << "25 minutników jest otwartych";
+        QTest::addRow("catalogue, -22") << true << qint64(-22) << "-22 minutniki są otwarte";
+        QTest::addRow("no catalogue, 1") << false << qint64(1) << "1 timer is open";
+        QTest::addRow("no catalogue, 0") << false << qint64(0) << "0 timers are open";
+        QTest::addRow("no catalogue, 2") << false << qint64(2) << "2 timers are open";
+        QTest::addRow("no catalogue, -1") << false << qint64(-1) << "-1 timer is open";
+    }
+    void ngettext_formOfTheCount_elseEnglish()
+    {
+        QFETCH(bool, installed);
+        QFETCH(qint64, n);
+        QFETCH(QString, expected);
+        QDir(dir.path() + QStringLiteral("/locale")).removeRecursively();
+        if (installed)
+            install(QStringLiteral("pl"), QStringLiteral("brevimo"), "plural-pl.mo");
+        qputenv("LANG", "pl_PL.UTF-8");
+        gnugettext::textdomain(QStringLiteral("brevimo"));
+        QCOMPARE(
+            gnugettext::format(gnugettext::ngettext("%s timer is open", "%s timers are open", n), {QString::number(n)}),
+            expected);
+        // A counted text that the catalogue lacks stays English, by the English rule.
+        QCOMPARE(gnugettext::ngettext(QStringLiteral("%s task"), QStringLiteral("%s tasks"), n),
+                 n == 1 || n == -1 ? QStringLiteral("%s task") : QStringLiteral("%s tasks"));
+        QCOMPARE(gnugettext::gettext("Warning"), installed ? QStringLiteral("Ostrzeżenie") : QStringLiteral("Warning"));
     }
 
     void translateComponent_translatesEveryTextOnce()

@@ -23,6 +23,13 @@ public:
         bool playing = false;
         qint64 length = 10 * kBytesPerSecond;
         qint64 position = 0;
+        int volume = 100; // percent
+        int fadeInMs = 0;
+    };
+    struct Effect
+    {
+        QString path;
+        int volume = 0;
     };
 
     bool version = true;
@@ -33,6 +40,7 @@ public:
     int initCount = 0;
     bool initialised = false;
     QHash<quint32, Stream> streams;
+    QList<Effect> effects; // every effect played, in order
     quint32 nextHandle = 1;
     QStringList calls;
 
@@ -72,6 +80,24 @@ public:
     {
         return op(paused ? QStringLiteral("pause") : QStringLiteral("resume"), h,
                   [&](Stream& s) { s.playing = !paused; });
+    }
+    bool channelSetLoudness(quint32 h, int volume, int fadeInMs) override
+    {
+        return op(QStringLiteral("loudness"), h, [&](Stream& s) {
+            s.volume = volume;
+            s.fadeInMs = fadeInMs;
+        });
+    }
+    bool playEffect(const QString& path, int volume) override
+    {
+        calls << QStringLiteral("effect %1 %2").arg(QFileInfo(path).fileName()).arg(volume);
+        if (!initialised)
+            return fail(kErrorInit);
+        if (QFile file(path); !file.open(QIODevice::ReadOnly))
+            return fail(kErrorFileOpen);
+        effects.append({path, volume});
+        error = kOk;
+        return true;
     }
     bool streamFree(quint32 h) override
     {

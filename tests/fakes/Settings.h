@@ -19,8 +19,10 @@ public:
     // A file of the program's folder.
     QString file(const QString& name) const { return settings.paths().AppPath + name; }
 
-    // Writes the settings file with these sounds and tasks, in this order, and reads it.
-    bool write(const TQuickTaskList& tasks, const SoundSettings& sounds = defaultSounds())
+    // Writes the settings file with these sounds and tasks, in this order, and the alarm's defaults
+    // when given, and reads it.
+    bool write(const TQuickTaskList& tasks, const SoundSettings& sounds = defaultSounds(),
+               const AlarmSettings* alarm = nullptr)
     {
         QFile ini(file(QStringLiteral("brevimo.ini")));
         if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -29,9 +31,15 @@ public:
         text += "Start=" + sounds.SoundStart.toUtf8() + "\n";
         text += "Alarm=" + sounds.SoundAlarm.toUtf8() + "\n";
         text += "Back=" + sounds.SoundBack.toUtf8() + "\n";
-        text += QByteArray("PlayBG=") + (sounds.SoundPlayBG ? "-1" : "0") + "\n[Tasks]\n";
+        text += QByteArray("PlayBG=") + (sounds.SoundPlayBG ? "-1" : "0") + "\n";
+        text += "Warn=" + sounds.SoundWarn.toUtf8() + "\n[Tasks]\n";
         for (qsizetype i = 0; i < tasks.size(); ++i)
             text += "Task_" + QByteArray::number(i) + "=" + settings::formatTask(tasks[i]).toUtf8() + "\n";
+        if (alarm)
+            text += "[Alarm]\nSnooze=" + QByteArray::number(alarm->SnoozeMinutes) +
+                    "\nWarnBefore=" + QByteArray::number(alarm->WarnMinutes) +
+                    "\nVolume=" + QByteArray::number(alarm->Volume) + "\nFadeIn=" + QByteArray::number(alarm->FadeIn) +
+                    "\nStopAfter=" + QByteArray::number(alarm->StopAfter) + "\n";
         if (ini.write(text) != text.size())
             return false;
         ini.close();
@@ -40,7 +48,8 @@ public:
     }
     static SoundSettings defaultSounds()
     {
-        return {QStringLiteral("start.wav"), QStringLiteral("alarm.wav"), QStringLiteral("back.wav"), false};
+        return {QStringLiteral("start.wav"), QStringLiteral("alarm.wav"), QStringLiteral("back.wav"), false,
+                QStringLiteral("warn.wav")};
     }
 
     QTemporaryDir dir;

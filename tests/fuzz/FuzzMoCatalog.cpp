@@ -1,6 +1,6 @@
 // libFuzzer target for the .mo catalogue reader: whatever a catalogue file holds, reading it must
 // neither crash nor read outside the data, and a refused file must leave nothing of an earlier
-// catalogue behind.
+// catalogue behind. The plural rule has a target of its own (FuzzPluralForms.cpp).
 #include "common/MoCatalog.h"
 
 #include <QByteArray>
@@ -57,10 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!loaded && !reused.translate("Warning").isNull())
         std::abort();
 
-    // Any id, including ones cut from the data itself, is looked up safely.
+    // Any id, including ones cut from the data itself, is looked up safely, also as a counted text,
+    // and a form is one of the rule's or the English one.
     for (qsizetype length : {0, 1, 4, 16}) {
         const QByteArray id = bytes.left(length);
         if (fresh.translate(id) != reused.translate(id))
+            std::abort();
+        for (qint64 n : {0, 1, 2, 5, 22, 111})
+            if (fresh.translatePlural(id, n) != reused.translatePlural(id, n))
+                std::abort();
+    }
+    for (qint64 n : {0, 1, 2, 5, 22, 111}) {
+        const int index = fresh.pluralForms().index(n);
+        if (index < 0 || (index >= fresh.pluralForms().count() && index != PluralForms::englishIndex(n)))
             std::abort();
     }
     return 0;

@@ -38,10 +38,10 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const char* path :
              {"lib/brevimo/brevimo", "lib/brevimo/start.wav", "lib/brevimo/alarm.wav", "lib/brevimo/back.wav",
-              "lib/brevimo/locale/de/LC_MESSAGES/brevimo.mo", "share/applications/org.brevimo.Brevimo.desktop",
-              "share/metainfo/org.brevimo.Brevimo.metainfo.xml", "share/icons/hicolor/scalable/apps/brevimo.svg",
-              "share/icons/hicolor/16x16/apps/brevimo.png", "share/icons/hicolor/48x48/apps/brevimo.png",
-              "share/icons/hicolor/256x256/apps/brevimo.png"})
+              "lib/brevimo/warn.wav", "lib/brevimo/locale/de/LC_MESSAGES/brevimo.mo",
+              "share/applications/org.brevimo.Brevimo.desktop", "share/metainfo/org.brevimo.Brevimo.metainfo.xml",
+              "share/icons/hicolor/scalable/apps/brevimo.svg", "share/icons/hicolor/16x16/apps/brevimo.png",
+              "share/icons/hicolor/48x48/apps/brevimo.png", "share/icons/hicolor/256x256/apps/brevimo.png"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void files_arePresent()

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -145,7 +146,7 @@ private slots:
 
     void layout_namesSizeAndTabOrder()
     {
-        QCOMPARE(options->size(), QSize(429, 396));
+        QCOMPARE(options->size(), QSize(716, 512));
         QCOMPARE(options->windowTitle(), QStringLiteral("Options"));
         QVERIFY(opt<QPushButton>("btnOk")->isDefault());
         QCOMPARE(opt<QToolButton>("btnQuickTaskAdd")->toolTip(), QStringLiteral("Add Task"));
@@ -153,16 +154,19 @@ private slots:
         QCOMPARE(opt<QToolButton>("btnSoundStart")->focusPolicy(), Qt::NoFocus);
         QStringList order;
         QWidget* w = opt<QPushButton>("btnOk");
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 25; ++i) {
             order << w->objectName();
             do
                 w = w->nextInFocusChain();
             while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty() ||
                    w->objectName().startsWith(QLatin1String("qt_")));
         }
-        QCOMPARE(order, (QStringList{"btnOk", "btnCancel", "chkSoundBack", "edSoundStart", "edSoundAlarm",
-                                     "edSoundBack", "lstQuickTask", "edTaskCaption", "edTaskSound", "dtpTaskTimer",
-                                     "chkTaskLoop", "chkTaskPopup", "edTaskBack", "chkTaskBack"}));
+        QCOMPARE(order,
+                 (QStringList{"btnOk",        "btnCancel",     "chkSoundBack",  "edSoundStart",     "edSoundAlarm",
+                              "edSoundBack",  "edSoundWarn",   "spnSnooze",     "spnWarnBefore",    "spnVolume",
+                              "spnFadeIn",    "spnStopAfter",  "lstQuickTask",  "edTaskCaption",    "edTaskSound",
+                              "dtpTaskTimer", "chkTaskLoop",   "chkTaskPopup",  "edTaskBack",       "chkTaskBack",
+                              "spnTaskWarn",  "spnTaskVolume", "spnTaskFadeIn", "spnTaskStopAfter", "edTaskCommand"}));
     }
 
     void opening_showsLiveData_andSelectsFirstTask()
@@ -276,8 +280,8 @@ private slots:
                 auto* list = opt<QListWidget>("lstQuickTask");
                 QTest::mouseClick(opt<QToolButton>("btnQuickTaskAdd"), Qt::LeftButton);
                 QVERIFY(QTest::qWaitForWindowActive(options.get()));
-                opt<QLineEdit>("edSoundBack")->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(opt<QLineEdit>("edSoundBack"), Qt::Key_Tab);
+                opt<QSpinBox>("spnStopAfter")->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(opt<QSpinBox>("spnStopAfter"), Qt::Key_Tab);
                 QCOMPARE(QApplication::focusWidget(), list);
                 QCOMPARE(list->currentRow(), -1);
                 QVERIFY(list->selectedItems().isEmpty());

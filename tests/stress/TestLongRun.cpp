@@ -92,8 +92,15 @@ public:
     {
         m_player.playOpeningSound(file, background);
     }
-    void playAlarm(const QString& file, bool loop, bool waits) override { m_player.playAlarm(file, loop, waits); }
+    void playAlarm(const QString& file, bool loop, bool waits, AlarmLoudness loudness) override
+    {
+        m_player.playAlarm(file, loop, waits, loudness);
+    }
     void alarmAcknowledged() override { m_player.alarmAcknowledged(); }
+    void silenceAlarm() override { m_player.silenceAlarm(); }
+    void playWarning(const QString& file, int volume) override { m_player.playWarning(file, volume); }
+    void warn(const QString&, const QString&) override {}
+    QString runCommand(const QStringList&, const QString&) override { return QString(); } // no task has one
     void StopSound() override { m_player.StopSound(); }
     void PauseSound(bool paused) override { m_player.PauseSound(paused); }
     void notify(const QString&) override {}

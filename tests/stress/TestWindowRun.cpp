@@ -59,6 +59,11 @@ public:
     bool channelStop(quint32 h) override { return m_audio.channelStop(h); }
     bool streamFree(quint32 h) override { return m_audio.streamFree(h); }
     bool channelPause(quint32 h, bool paused) override { return m_audio.channelPause(h, paused); }
+    bool channelSetLoudness(quint32 h, int volume, int fadeInMs) override
+    {
+        return m_audio.channelSetLoudness(h, volume, fadeInMs);
+    }
+    bool playEffect(const QString& path, int volume) override { return m_audio.playEffect(path, volume); }
     qint64 channelGetLength(quint32 h) override { return m_audio.channelGetLength(h); }
     qint64 channelGetPosition(quint32 h) override { return m_audio.channelGetPosition(h); }
     double channelBytes2Seconds(quint32 h, qint64 bytes) override { return m_audio.channelBytes2Seconds(h, bytes); }
