@@ -205,6 +205,10 @@ private slots:
             return !find(nodes, QStringLiteral("role"), QStringLiteral("alert")).isEmpty();
         }));
         QVERIFY(!find(nodes, QStringLiteral("name"), QStringLiteral("Timer Expires!")).isEmpty());
+        // Over its timer's window: the compositor was told whose dialog it is.
+        QVERIFY2(compositorLog().contains(
+                     QRegularExpression(QStringLiteral("rq xdg_toplevel@\\d+\\.set_parent\\(xdg_toplevel@\\d+\\)"))),
+                 "no xdg_toplevel.set_parent for the alarm dialog");
         QCOMPARE(probe({QStringLiteral("press"), QStringLiteral("OK")}), 0);
         QVERIFY(waitFor([&] { return find(tree(), QStringLiteral("role"), QStringLiteral("alert")).isEmpty(); }));
         QVERIFY(!find(tree(), QStringLiteral("name"), QStringLiteral("Time of day")).isEmpty());
