@@ -43,11 +43,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication app(argc, argv);
-    TestStyleImages test;
-    return QTest::qExec(&test, argc, argv);
-}
+// In the Fusion style, as every test runs (QT_STYLE_OVERRIDE).
+QTEST_MAIN(TestStyleImages)
 #include "TestStyleImages.moc"
