@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -165,8 +166,9 @@ private:
     mutable std::vector<Held*> m_timers; // the program's one ticker makes one, for its whole life
 };
 
-// Milliseconds from the expiry tick until the alarm is heard at the monitor.
-double latencyRun(MonitorWatch& watch, const AppPaths& paths)
+// Milliseconds from the expiry tick until the alarm is heard at the monitor, nothing when it is not
+// heard within 2 s.
+std::optional<double> latencyRun(MonitorWatch& watch, const AppPaths& paths)
 {
     SdlAudio audio;
     StillClock clock;
@@ -178,15 +180,17 @@ double latencyRun(MonitorWatch& watch, const AppPaths& paths)
     form.show();
     QTest::qWait(2500); // idle for longer than the device was ever kept open
 
-    double latencyMs = -1;
+    std::optional<double> latencyMs;
     qint64 expiryNs = 0;
     program.alarmHost().setAlarmDialogRunnerForTesting([&](QDialog&) {
         QElapsedTimer waited;
         waited.start();
         while (watch.heardAtNs() < 0 && waited.elapsed() < 2000)
             QThread::usleep(200);
+        // A sample's moment is counted back from its fragment's arrival, which can place the first
+        // loud one a fraction of a millisecond before the expiry: it was not heard before it.
         if (watch.heardAtNs() >= 0)
-            latencyMs = (watch.heardAtNs() - expiryNs) / 1e6;
+            latencyMs = std::max(0.0, (watch.heardAtNs() - expiryNs) / 1e6);
     });
     // A one-second countdown whose second then passes: the next tick is its expiry.
     program.countdown().start(1);
@@ -221,13 +225,15 @@ int main(int argc, char** argv)
             return 1;
         }
         QList<double> runs;
-        for (int i = 0; i < amount; ++i)
-            runs << latencyRun(watch, paths);
-        std::sort(runs.begin(), runs.end());
-        if (runs.first() < 0) {
-            std::fprintf(stderr, "an alarm was not heard within 2 s\n");
-            return 1;
+        for (int i = 0; i < amount; ++i) {
+            const std::optional<double> ms = latencyRun(watch, paths);
+            if (!ms) {
+                std::fprintf(stderr, "an alarm was not heard within 2 s\n");
+                return 1;
+            }
+            runs << *ms;
         }
+        std::sort(runs.begin(), runs.end());
         std::printf("alarm latency over %d runs: median %.1f ms, worst %.1f ms\n", amount, runs[runs.size() / 2],
                     runs.last());
         return 0;
