@@ -60,16 +60,7 @@ private slots:
 int main(int argc, char** argv)
 {
     processes::Group xserver;
-    const QString xvfb = processes::findTool(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        qFatal("no Xvfb (package xvfb)");
-    xserver.start(xvfb,
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xserver.waitForStarted(10000) || !xserver.waitForReadyRead(30000))
-        qFatal("Xvfb did not start");
-    qputenv("DISPLAY", ':' + xserver.readLine().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    processes::startOwnXServer(xserver, QStringLiteral("1024x768"));
     QApplication app(argc, argv);
     TestDialogOverWindow test;
     return QTest::qExec(&test, argc, argv);

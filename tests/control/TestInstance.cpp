@@ -1,4 +1,5 @@
 #include "fakes/DBusMock.h"
+#include "fakes/ProgramCopy.h"
 
 #include <QDBusMetaType>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -22,13 +22,7 @@ const QString kName = QStringLiteral("org.brevimo.Brevimo");
 const QString kPath = QStringLiteral("/org/brevimo/Brevimo");
 const QString kInterface = QStringLiteral("org.brevimo.Brevimo1");
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    qint64 ms = 0;
-};
+using Run = ProgramRun;
 
 } // namespace
 
@@ -38,38 +32,16 @@ class TestInstance : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
+    ProgramCopy copy;
     PrivateBus bus;
     QProcess first;
     QList<QVariantMap> announced; // PropertiesChanged of the interface, in order
 
-    QString program() const { return folder.filePath(QStringLiteral("brevimo")); }
-
-    QProcessEnvironment environment(const QString& busAddress) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        return env;
-    }
-
+    QString program() const { return copy.path(); }
+    static QProcessEnvironment environment(const QString& busAddress) { return ProgramCopy::onBus(busAddress); }
     Run run(const QStringList& arguments, const QString& busAddress = QString()) const
     {
-        QProcess process;
-        process.setProcessEnvironment(environment(busAddress.isEmpty() ? bus.address : busAddress));
-        QElapsedTimer clock;
-        clock.start();
-        process.start(program(), arguments);
-        Run result;
-        if (!process.waitForFinished(20000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.ms = clock.elapsed();
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
+        return copy.run(arguments, busAddress.isEmpty() ? bus.address : busAddress);
     }
 
     QDBusInterface brevimo() const { return QDBusInterface(kName, kPath, kInterface, bus.connection()); }
@@ -87,16 +59,8 @@ class TestInstance : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(folder.isValid());
         // A copy of its own, so that the settings file beside it is the test's.
-        const QDir bin(qEnvironmentVariable("BREVIMO_BIN_DIR"));
-        QVERIFY(QFile::copy(bin.filePath(QStringLiteral("brevimo")), program()));
-        for (const QString& sound : bin.entryList({QStringLiteral("*.wav")}, QDir::Files))
-            QVERIFY(QFile::copy(bin.filePath(sound), folder.filePath(sound)));
-        QFile ini(folder.filePath(QStringLiteral("brevimo.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Tasks]\nTask_0=Boil Eggs|240||0|0||0\nTask_1=Take a Nap|3600||0|0||0\n");
-        ini.close();
+        QVERIFY(copy.install("[Tasks]\nTask_0=Boil Eggs|240||0|0||0\nTask_1=Take a Nap|3600||0|0||0\n"));
 
         QVERIFY(bus.start());
         first.setProcessEnvironment(environment(bus.address));
@@ -432,9 +396,10 @@ private slots:
     {
         // The program's German catalogue beside the copy; Qt's own comes from the system.
         const QString mo = QStringLiteral("locale/de/LC_MESSAGES/brevimo.mo");
-        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
-        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), folder.filePath(mo)));
-        const auto remove = qScopeGuard([&] { QDir(folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
+        QVERIFY(QDir().mkpath(copy.folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), copy.folder.filePath(mo)));
+        const auto remove =
+            qScopeGuard([&] { QDir(copy.folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
         auto german = [&](const QStringList& arguments) {
             QProcess process;
             QProcessEnvironment env = environment(bus.address);
@@ -492,9 +457,10 @@ private slots:
     void firstInstance_readsTheLanguagesUnitWords()
     {
         const QString mo = QStringLiteral("locale/de/LC_MESSAGES/brevimo.mo");
-        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
-        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), folder.filePath(mo)));
-        const auto remove = qScopeGuard([&] { QDir(folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
+        QVERIFY(QDir().mkpath(copy.folder.filePath(QStringLiteral("locale/de/LC_MESSAGES"))));
+        QVERIFY(QFile::copy(QDir(qEnvironmentVariable("BREVIMO_BIN_DIR")).filePath(mo), copy.folder.filePath(mo)));
+        const auto remove =
+            qScopeGuard([&] { QDir(copy.folder.filePath(QStringLiteral("locale"))).removeRecursively(); });
         PrivateBus other;
         QVERIFY(other.start());
         QProcess own;
@@ -558,7 +524,7 @@ private slots:
     void typedStart_joinsTheRecentTimers()
     {
         const auto recent = [this] {
-            QFile file(folder.filePath(QStringLiteral("brevimo.state")));
+            QFile file(copy.folder.filePath(QStringLiteral("brevimo.state")));
             if (!file.open(QIODevice::ReadOnly))
                 return QStringList();
             QStringList texts;

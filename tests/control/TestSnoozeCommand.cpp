@@ -1,10 +1,8 @@
 #include "control/CommandLine.h"
 #include "fakes/DBusMock.h"
+#include "fakes/ProgramCopy.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -15,12 +13,7 @@ const QString kName = QStringLiteral("org.brevimo.Brevimo");
 const QString kPath = QStringLiteral("/org/brevimo/Brevimo");
 const QString kInterface = QStringLiteral("org.brevimo.Brevimo1");
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 } // namespace
 
@@ -30,29 +23,11 @@ class TestSnoozeCommand : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir folder;
+    ProgramCopy copy;
     PrivateBus bus;
     QProcess first;
 
-    QString program() const { return folder.filePath(QStringLiteral("brevimo")); }
-    Run run(const QStringList& arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
-        process.setProcessEnvironment(env);
-        process.start(program(), arguments);
-        Run result;
-        if (!process.waitForFinished(20000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
-    }
+    Run run(const QStringList& arguments) const { return copy.run(arguments, bus.address); }
     QDBusInterface brevimo(const QString& path = kPath) const
     {
         return QDBusInterface(kName, path, kInterface, bus.connection());
@@ -118,21 +93,11 @@ private slots:
 
     void initTestCase()
     {
-        QVERIFY(folder.isValid());
-        const QDir bin(qEnvironmentVariable("BREVIMO_BIN_DIR"));
-        QVERIFY(QFile::copy(bin.filePath(QStringLiteral("brevimo")), program()));
-        for (const QString& sound : bin.entryList({QStringLiteral("*.wav")}, QDir::Files))
-            QVERIFY(QFile::copy(bin.filePath(sound), folder.filePath(sound)));
-        QFile ini(folder.filePath(QStringLiteral("brevimo.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Alarm]\nSnooze=2\n");
-        ini.close();
+        QVERIFY(copy.install("[Alarm]\nSnooze=2\n"));
         QVERIFY(bus.start());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address);
-        first.setProcessEnvironment(env);
+        first.setProcessEnvironment(ProgramCopy::onBus(bus.address));
         first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(program(), {});
+        first.start(copy.path(), {});
         QVERIFY(first.waitForStarted(5000));
         QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("idle 0"), 20000);
     }

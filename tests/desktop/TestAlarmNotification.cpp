@@ -66,7 +66,8 @@ class TestAlarmNotification : public QObject
         if (!countdown().start(15, QStringLiteral("Tea")))
             return 0;
         clock.advance(countdown().msLeft());
-        QTest::qWaitFor([this] { return program->notifier().shownId() != 0; }, 5000);
+        if (!QTest::qWaitFor([this] { return program->notifier().shownId() != 0; }, 5000))
+            return 0;
         return dialog() ? program->notifier().shownId() : 0;
     }
 

@@ -443,10 +443,8 @@ int main(int argc, char** argv)
 {
     // The private bus comes first, before anything in the process may reach for a bus.
     PrivateBus bus;
-    if (!bus.start())
+    if (!bus.startAsProcessBuses())
         qFatal("no dbus-daemon");
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     g_bus = &bus;
     TApplication app(argc, argv);
     TestDesktop test;

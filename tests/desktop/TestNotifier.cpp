@@ -110,10 +110,8 @@ private slots:
 int main(int argc, char** argv)
 {
     PrivateBus bus;
-    if (!bus.start())
+    if (!bus.startAsProcessBuses())
         qFatal("no dbus-daemon");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
     g_bus = &bus;
     QApplication app(argc, argv);
     TestNotifier test;

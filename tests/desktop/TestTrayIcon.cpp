@@ -365,22 +365,11 @@ int main(int argc, char** argv)
 {
     // The private bus and an X server of the test's own come first, before Qt reaches for either.
     PrivateBus bus;
-    if (!bus.start())
+    if (!bus.startAsProcessBuses())
         qFatal("no dbus-daemon");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
     g_bus = &bus;
     processes::Group xserver;
-    const QString xvfb = processes::findTool(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        qFatal("no Xvfb (package xvfb)");
-    xserver.start(xvfb,
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!xserver.waitForStarted(10000) || !xserver.waitForReadyRead(30000))
-        qFatal("Xvfb did not start");
-    qputenv("DISPLAY", ':' + xserver.readLine().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    processes::startOwnXServer(xserver, QStringLiteral("800x600"));
     // A host is there: Qt asks the watcher once, when the first tray icon is made.
     const QString path = QStringLiteral("/StatusNotifierWatcher");
     if (!bus.startMock(kWatcher, path, kWatcher, "--session") ||

@@ -24,6 +24,16 @@ public:
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         return !address.isEmpty();
     }
+    // Starts the daemon as both the session and the system bus of this test process, for everything
+    // in it that reaches for a bus later.
+    bool startAsProcessBuses()
+    {
+        if (!start())
+            return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address.toUtf8());
+        return true;
+    }
     void stop()
     {
         for (QProcess* mock : std::as_const(m_mocks)) {
@@ -41,46 +51,13 @@ public:
     // Serves a dbusmock template as the given bus ("--system" or "--session") and waits for its name.
     bool startTemplate(const QString& templateName, const QString& busName, const char* busFlag)
     {
-        auto* mock = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        mock->setProcessEnvironment(env);
-        mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock->start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QLatin1String(busFlag),
-                     QStringLiteral("--template"), templateName});
-        m_mocks << mock;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (connection().interface()->isServiceRegistered(busName))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
+        return serve({QLatin1String(busFlag), QStringLiteral("--template"), templateName}, busName);
     }
     // Serves one object of a bare dbusmock, to be given its methods and properties with addMethod()
     // and addProperty(), and waits for its name.
     bool startMock(const QString& busName, const QString& path, const QString& interface, const char* busFlag)
     {
-        auto* mock = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        mock->setProcessEnvironment(env);
-        mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                         QLatin1String(busFlag), busName, path, interface});
-        m_mocks << mock;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (connection().interface()->isServiceRegistered(busName))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
+        return serve({QLatin1String(busFlag), busName, path, interface}, busName);
     }
     // Adds a property to a mock's object (dbusmock's AddProperty).
     bool addProperty(const QString& busName, const QString& path, const QString& interface, const QString& name,
@@ -137,6 +114,28 @@ public:
     QString address;
 
 private:
+    // Runs dbusmock with these arguments on this bus and waits (at most 10 s) for it to own busName.
+    bool serve(const QStringList& arguments, const QString& busName)
+    {
+        auto* mock = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        mock->setProcessEnvironment(env);
+        mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mock->start(QStringLiteral("/usr/bin/python3"),
+                    QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+        m_mocks << mock;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (connection().interface()->isServiceRegistered(busName))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
     QProcess m_daemon;
     QList<QProcess*> m_mocks;
 };

@@ -79,6 +79,22 @@ inline QString findTool(const QString& name, const QStringList& extraFolders = {
     return QStandardPaths::findExecutable(name);
 }
 
+// Starts an X server of the process's own on a display nobody uses (it picks the number and tells
+// it) and makes it this process's X11 display, before Qt reaches for one; ends the test when it can't.
+inline void startOwnXServer(Group& xserver, const QString& screenSize)
+{
+    const QString xvfb = findTool(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        qFatal("no Xvfb (package xvfb)");
+    xserver.start(xvfb,
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!xserver.waitForStarted(10000) || !xserver.waitForReadyRead(30000))
+        qFatal("Xvfb did not start");
+    qputenv("DISPLAY", ':' + xserver.readLine().trimmed());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 inline bool waitFor(const std::function<bool()>& condition, int boundMs = kBoundMs)
 {
     QElapsedTimer t;
