@@ -103,7 +103,8 @@ void AlarmHost::open()
         return;
     const CountdownAlarm alarm = m_countdown.alarm();
     const qint64 since = alarm.due.isValid() ? qMax<qint64>(0, alarm.due.msecsTo(m_countdown.wallNow())) : 0;
-    auto* dialog = new TAlarmDialog(&m_window, content(alarm.caption), since, m_caption ? m_caption() : QString());
+    const QString text = content(alarm.caption);
+    auto* dialog = new TAlarmDialog(&m_window, text, since, m_caption ? m_caption() : QString());
     m_dialog = dialog;
     dialog->placeOver(&m_window);
     QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog](int result) {
@@ -116,7 +117,7 @@ void AlarmHost::open()
     });
     // Also on the desktop, for a window that is buried or hidden in the tray, for as long as the
     // dialog is open. Away from its window, an untitled alarm is named after its timer.
-    QString noted = content(alarm.caption);
+    QString noted = text;
     if (alarm.caption.isEmpty() && m_name)
         if (const QString name = m_name(); !name.isEmpty())
             noted = content(name);

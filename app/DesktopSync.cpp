@@ -40,9 +40,7 @@ DesktopSync::DesktopSync(TimerList& timers, const Settings& settings, TIdleInhib
         sync();
         menuChanged();
     });
-    connect(&m_timers, &TimerList::timerRemoved, this, [this](Timer* timer) {
-        if (m_shown == timer)
-            m_shown = nullptr;
+    connect(&m_timers, &TimerList::timerRemoved, this, [this] {
         sync();
         menuChanged();
     });
@@ -169,7 +167,6 @@ void DesktopSync::makeTray()
     m_tray = std::make_unique<TTrayIcon>(TMainForm::quickTimerTexts(), std::move(actions));
     if (m_recent)
         m_tray->setRecent(m_recent->texts());
-    menuChanged();
 }
 
 void DesktopSync::followRecent(RecentTimers& recent)

@@ -65,16 +65,11 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& hint,
     button->setAccessibleName(hint);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
-    button->setIcon(TMainForm::imageListIcon(image));
+    button->setIcon(imageListIcon(image));
     return button;
 }
 
 } // namespace
-
-QIcon TMainForm::imageListIcon(int index)
-{
-    return ::imageListIcon(index);
-}
 
 bool TMainForm::trayAvailable()
 {

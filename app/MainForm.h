@@ -40,9 +40,6 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Image i of the window's image list: 0 plus, 1 minus, 2 pencil, 3 floppy disk, 4 red cross,
-    // 5 open folder; 16 x 16 with alpha, with images for 1.5x and 2x (see WindowImages.h).
-    static QIcon imageListIcon(int index);
     static bool trayAvailable();
     // The quick timers' item texts, translated, in their order.
     static QStringList quickTimerTexts();

@@ -96,7 +96,7 @@ bool MainFormPresenter::eventFilter(QObject* watched, QEvent* event)
         refresh();
     // Another theme: the digits take the shades of its background.
     if (watched == &m_window && event->type() == QEvent::PaletteChange)
-        setDisplayColor(m_displayColor);
+        showColor();
     return false;
 }
 
@@ -407,7 +407,6 @@ void MainFormPresenter::setDisplayText(const QString& text)
 
 void MainFormPresenter::setDisplayColor(DisplayColor color)
 {
-    m_displayColor = color;
     QLabel* view = m_window.pnlView;
     // Shades that keep the digits readable on the palette's background, light or dark.
     const DisplayColours colours = displayColours(*view);

@@ -107,7 +107,6 @@ private:
     std::function<QString()> m_playStatus;
     RecentTimers* m_recent = nullptr;
     QString m_name;
-    DisplayColor m_displayColor = DisplayColor::Navy;
     bool SLIDESETTING = false;
     CountdownState m_shownState = CountdownState::Idle;
     // "Ends ..." as last shown, made again only when the end or its wording changes.

@@ -1,7 +1,7 @@
 #include "app/OptionsDialogHost.h"
 
 #include "app/Application.h"
-#include "app/MainForm.h"
+#include "app/WindowImages.h"
 
 #include <QDialog>
 
@@ -31,7 +31,7 @@ void OptionsDialogHost::windowClosing(QWidget& window)
 
 QIcon OptionsDialogHost::quickTaskImage(int index) const
 {
-    return TMainForm::imageListIcon(index);
+    return imageListIcon(index);
 }
 
 void OptionsDialogHost::showError(const std::exception& error)

@@ -30,14 +30,12 @@ void setWindowIcon()
 }
 
 // The first Brevimo of the session, or one without a control channel: the window, and the command
-// of its own command line once the window shows. claim tells whether this process owns the instance.
-int runProgram(int argc, char** argv, const control::Command& command, control::Claim claim)
+// of its own command line once the window shows. claim tells whether this process owns the instance;
+// paths are the program's, whose catalogue main() has bound.
+int runProgram(int argc, char** argv, const AppPaths& paths, const control::Command& command, control::Claim claim)
 {
     TApplication app(argc, argv);
     const auto closeControl = qScopeGuard(control::closeControl);
-    const AppPaths paths = AppPaths::forExecutable(QCoreApplication::applicationFilePath());
-    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
-    gnugettext::textdomain(paths.AppName);
     installQtCatalogue(gnugettext::language());
 
     // The program's name stands in its titles already (programTitle()): Qt adds the display name to
@@ -118,13 +116,13 @@ int main(int argc, char** argv)
     // Whatever opens no window runs without a GUI, so that it works without a display and a second
     // start hands its command over before any window system is touched.
     if (!parsed.problem.isEmpty() || !parsed.command.wantsWindow())
-        leaveWith(control::runWithoutWindow(argc, argv, parsed));
+        leaveWith(control::runWithoutWindow(argc, argv, paths));
     // Read while the instance is claimed: a start that hands its command over does not wait for it.
     startReadingFontConfiguration();
     // A first start owns the session's instance from here on (on Linux, the name on the program's one
     // session-bus connection).
     const control::Claim claim = control::claimInstance();
     if (claim == control::Claim::Taken)
-        leaveWith(control::runWithoutWindow(argc, argv, parsed));
-    return runProgram(argc, argv, parsed.command, claim);
+        leaveWith(control::runWithoutWindow(argc, argv, paths));
+    return runProgram(argc, argv, paths, parsed.command, claim);
 }

@@ -106,8 +106,7 @@ void bindtextdomain(const QString& domain, const QString& folder)
     QString f = folder;
     if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\')))
         f += QLatin1Char('/');
-    // Bound again to the same folder (main() binds before reading the command line, the run after it
-    // again), the catalogue read already stays.
+    // Bound again to the folder it has, a domain keeps the catalogue it read.
     if (s.folders.value(domain) == f)
         return;
     s.folders.insert(domain, f);

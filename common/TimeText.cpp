@@ -84,7 +84,6 @@ struct Piece
     enum Kind { Number, Clock, Other };
 
     Kind kind = Other;
-    QString text;       // as typed
     QString folded;     // Other: as words are compared
     QStringList digits; // Number: the whole part, then the fraction if any; Clock: each field
     bool decimal = false;
@@ -154,9 +153,8 @@ QList<Piece> piecesOf(const QString& word, QChar decimal)
             while (at < word.size() && !isDigit(word.at(at)))
                 ++at;
         }
-        piece.text = word.mid(begin, at - begin);
         if (piece.kind == Piece::Other)
-            piece.folded = folded(piece.text);
+            piece.folded = folded(word.mid(begin, at - begin));
         pieces << piece;
     }
     return pieces;

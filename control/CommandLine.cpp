@@ -86,21 +86,14 @@ QList<Example> examples()
     };
 }
 
-// The time in a text of the command line, in the words of the catalogue that is bound (the English
-// ones alone without one).
-std::optional<TypedTime> readTime(const QString& text, const QDateTime& now, TimeReading reading, Problem* problem)
-{
-    const TimeTextReader reader(QLocale::system(), TimeWords::translated());
-    return reader.read(text, now, reading, problem);
-}
-
 // The command's countdown as one typed text that reads back as the same countdown: the countdown's
 // arguments, or --until's time (with "at" where it would read as a length), behind the title of
 // --title (title, empty when the title is in the text); empty where no such text reads back the same.
-QString typedText(const Command& command, const QString& time, const QString& title, const QDateTime& now)
+QString typedText(const TimeTextReader& reader, const Command& command, const QString& time, const QString& title,
+                  const QDateTime& now)
 {
     const auto same = [&](const QString& text) {
-        const std::optional<TypedTime> typed = readTime(text, now, TimeReading::Any, nullptr);
+        const std::optional<TypedTime> typed = reader.read(text, now, TimeReading::Any, nullptr);
         if (!typed || typed->title != command.title)
             return false;
         return command.until.isValid() ? typed->kind == TypedTime::Kind::TimeOfDay && typed->time == command.until &&
@@ -189,6 +182,14 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
         }
         typedTitle = typed.title;
     };
+    // Times are read in the words of the catalogue that is bound (the English ones alone without one),
+    // by one reader made when the first time comes.
+    std::optional<TimeTextReader> reader;
+    const auto timeReader = [&reader]() -> const TimeTextReader& {
+        if (!reader)
+            reader.emplace(QLocale::system(), TimeWords::translated());
+        return *reader;
+    };
     const QStringList durationParts = parser.positionalArguments();
     if (!durationParts.isEmpty()) {
         Problem problem;
@@ -199,12 +200,12 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
                 return failure(problem.text, problem.argument);
             command.seconds = *seconds;
         } else {
-            const std::optional<TypedTime> typed =
-                readTime(durationParts.join(QLatin1Char(' ')), now, TimeReading::Any, &problem);
+            const QString text = durationParts.join(QLatin1Char(' '));
+            const std::optional<TypedTime> typed = timeReader().read(text, now, TimeReading::Any, &problem);
             if (!typed)
                 return failure(problem.text, problem.argument);
             takeTime(*typed);
-            typedTime = durationParts.join(QLatin1Char(' ')).trimmed();
+            typedTime = text.trimmed();
             actions << Action::Start;
         }
     }
@@ -222,7 +223,7 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
     if (parser.isSet(QStringLiteral("until"))) {
         Problem problem;
         const std::optional<TypedTime> typed =
-            readTime(parser.value(QStringLiteral("until")), now, TimeReading::TimeOfDay, &problem);
+            timeReader().read(parser.value(QStringLiteral("until")), now, TimeReading::TimeOfDay, &problem);
         if (!typed)
             return failure(problem.text, problem.argument);
         takeTime(*typed);
@@ -254,7 +255,8 @@ ParsedCommandLine parseCommandLine(const QStringList& given, const QDateTime& no
         command.title = typedTitle;
     }
     if (command.action == Action::Start)
-        command.typed = typedText(command, typedTime, typedTitle.isEmpty() ? command.title : QString(), now);
+        command.typed =
+            typedText(timeReader(), command, typedTime, typedTitle.isEmpty() ? command.title : QString(), now);
     command.repeat = parser.isSet(QStringLiteral("repeat"));
     command.shutdown = parser.isSet(QStringLiteral("shutdown"));
     command.newTimer = parser.isSet(QStringLiteral("new"));

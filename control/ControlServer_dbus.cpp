@@ -45,10 +45,7 @@ Problem ControlServer::apply(const Command& command)
     Timer* first = d->timers.first();
     if (!first)
         return {};
-    const Problem problem = applyTo(*first, d->raise, d->settings.tasks(), command);
-    if (problem.isEmpty() && d->remember && command.action == Command::Action::Start && !command.typed.isEmpty())
-        d->remember(command.typed);
-    return problem;
+    return applyTo(*first, d->raise, d->settings.tasks(), command, d->remember);
 }
 
 } // namespace control

@@ -20,17 +20,14 @@ void printError(const QString& message)
     printLine(stderr, (name.isEmpty() ? QStringLiteral("brevimo") : name) + QStringLiteral(": ") + message);
 }
 
-int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& /*firstReading*/)
+int runWithoutWindow(int argc, char** argv, const AppPaths& paths)
 {
     QCoreApplication app(argc, argv);
-    const AppPaths paths = AppPaths::forExecutable(QCoreApplication::applicationFilePath());
-    gnugettext::bindtextdomain(paths.AppName, paths.localeFolder());
-    gnugettext::textdomain(paths.AppName);
     // Qt's own words in the help ("Usage:", "Options:") and in its reasons for refusing a command line
     // speak the program's language too.
     installQtCatalogue(gnugettext::language());
-    // The command line was first read before any catalogue could be loaded: it is read again, so that
-    // Qt's part of a problem is translated and a typed time understands the language's unit words.
+    // The command line was first read before Qt's catalogue was installed: it is read again, so that
+    // Qt's part of a problem is translated.
     const ParsedCommandLine parsed = parseCommandLine(QCoreApplication::arguments());
 
     const Command& command = parsed.command;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AppPaths.h"
 #include "control/CommandLine.h"
 
 #include <QStringList>
@@ -12,9 +13,9 @@ namespace control {
 
 // Everything that opens no window of its own: --help, --version, bad input (one line on standard
 // error, status 2), the control commands, and a command handed to the running Brevimo. Makes its own
-// application object, without a GUI, and reads the arguments again once the catalogues are found:
-// firstReading, from before, decided only that no window opens. Returns the exit status.
-int runWithoutWindow(int argc, char** argv, const ParsedCommandLine& firstReading);
+// application object, without a GUI, and reads the arguments again once Qt's catalogue is installed
+// too (paths are the program's, whose own catalogue is bound already). Returns the exit status.
+int runWithoutWindow(int argc, char** argv, const AppPaths& paths);
 
 enum class Claim {
     Owned, // this process is the session's Brevimo and serves the control channel

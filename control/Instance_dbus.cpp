@@ -152,6 +152,19 @@ std::optional<QString> targetPath(const QDBusConnection& bus, const Command& com
     return path;
 }
 
+// What belongs to the countdown a start begins, and ends with it: Repeat Alarm, Shutdown, the warning.
+QVariantMap countdownOptions(const Command& command)
+{
+    QVariantMap options;
+    if (command.repeat)
+        options.insert(QStringLiteral("repeat"), true);
+    if (command.shutdown)
+        options.insert(QStringLiteral("shutdown"), true);
+    if (command.warnSeconds >= 0)
+        options.insert(QStringLiteral("warn"), uint(command.warnSeconds));
+    return options;
+}
+
 // The time of day a countdown counts to; "tomorrow" (b) only when it is set, so that a Brevimo that
 // does not know the option still takes every other time of day.
 void insertUntil(QVariantMap& options, const Command& command)
@@ -206,13 +219,7 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
     if (!path)
         return status;
     if (command.newTimer) {
-        QVariantMap options;
-        if (command.repeat)
-            options.insert(QStringLiteral("repeat"), true);
-        if (command.shutdown)
-            options.insert(QStringLiteral("shutdown"), true);
-        if (command.warnSeconds >= 0)
-            options.insert(QStringLiteral("warn"), uint(command.warnSeconds));
+        QVariantMap options = countdownOptions(command);
         if (!command.title.isEmpty())
             options.insert(QStringLiteral("title"), command.title);
         if (command.action == Action::StartTask)
@@ -233,13 +240,7 @@ int handOver(const Command& command, const QStringList& /*arguments*/)
         if (!token.isEmpty())
             activate(bus, token); // the start brings the window forward in any case
         // The options belong to the countdown that this call starts, and end with it.
-        QVariantMap options;
-        if (command.repeat)
-            options.insert(QStringLiteral("repeat"), true);
-        if (command.shutdown)
-            options.insert(QStringLiteral("shutdown"), true);
-        if (command.warnSeconds >= 0)
-            options.insert(QStringLiteral("warn"), uint(command.warnSeconds));
+        QVariantMap options = countdownOptions(command);
         if (command.until.isValid())
             insertUntil(options, command);
         if (command.action == Action::Start)

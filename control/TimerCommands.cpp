@@ -136,14 +136,20 @@ Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& task
     return {};
 }
 
-Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command)
+Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command,
+                const Remember& remember)
 {
     using Action = Command::Action;
     const CountdownOptions options{command.repeat, command.shutdown, command.warnSeconds};
     Countdown& countdown = timer.countdown();
     switch (command.action) {
-    case Action::Start:
-        return startOn(timer, raise, command.seconds, command.title, options, command.until, command.tomorrow);
+    case Action::Start: {
+        const Problem problem =
+            startOn(timer, raise, command.seconds, command.title, options, command.until, command.tomorrow);
+        if (problem.isEmpty() && remember && !command.typed.isEmpty())
+            remember(command.typed);
+        return problem;
+    }
     case Action::StartTask:
         return startTaskOn(timer, raise, tasks, command.task, options);
     case Action::Pause:
@@ -180,10 +186,7 @@ CommandRunner::CommandRunner(TimerList& timers, const Settings& settings, Raise 
 
 Outcome CommandRunner::start(Timer& timer, const Command& command) const
 {
-    const Problem problem = applyTo(timer, m_raise, m_settings.tasks(), command);
-    if (problem.isEmpty() && m_remember && command.action == Command::Action::Start && !command.typed.isEmpty())
-        m_remember(command.typed);
-    return invalid(problem);
+    return invalid(applyTo(timer, m_raise, m_settings.tasks(), command, m_remember));
 }
 
 Outcome CommandRunner::run(const Command& command) const

@@ -47,9 +47,11 @@ Problem startOn(Timer& timer, const Raise& raise, int seconds, const QString& ti
 // Starts the saved quick task named caption on timer and brings its window forward.
 Problem startTaskOn(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const QString& caption,
                     CountdownOptions options);
-// Carries out a command of a start's own command line on timer. Only a start can fail; a pause with
-// nothing counting and the like change nothing and say nothing.
-Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command);
+// Carries out a command of a start's own command line on timer; a countdown started as it was typed
+// is kept with remember. Only a start can fail; a pause with nothing counting and the like change
+// nothing and say nothing.
+Problem applyTo(Timer& timer, const Raise& raise, const TQuickTaskList& tasks, const Command& command,
+                const Remember& remember = {});
 
 // What a command handed over by a later start printed, and the status that start ends with: 0 when
 // done, 2 for a command refused as bad, 1 for one that changes nothing.

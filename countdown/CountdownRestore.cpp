@@ -100,8 +100,9 @@ void Countdown::restore(const CountdownRecord& r)
                 taskIndex = i;
     const CountdownOptions options{r.repeat, r.shutdown};
     // A snoozed alarm sounds again as it sounded, its file gone or not.
-    Alarm snoozed = defaultAlarm(r.title);
+    Alarm snoozed;
     if (r.snooze) {
+        snoozed = defaultAlarm(r.title);
         if (soundFileExists(r.snoozeSound))
             snoozed.file = r.snoozeSound;
         snoozed.loop = r.snoozeLoop;
@@ -117,10 +118,12 @@ void Countdown::restore(const CountdownRecord& r)
             tooLate(r.dueUtcMs, r.title);
             return;
         }
-        Alarm alarm = r.snooze ? snoozed : defaultAlarm(r.title);
+        Alarm alarm;
         if (taskIndex >= 0) {
             alarm = defaultAlarm(tasks[taskIndex].Caption, &tasks[taskIndex]);
             alarm.popup = true;
+        } else {
+            alarm = r.snooze ? snoozed : defaultAlarm(r.title);
         }
         const QString note =
             r.shutdown

@@ -33,7 +33,6 @@ void LauncherEntry::start()
     if (m_started || !launcher::available())
         return;
     m_started = true;
-    m_sent = Values();
     launcher::send(kAppUri, {{QStringLiteral("progress-visible"), false},
                              {QStringLiteral("urgent"), false},
                              {QStringLiteral("count-visible"), false}});

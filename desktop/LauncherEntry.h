@@ -27,8 +27,6 @@ public:
         bool urgent = false;
         bool countVisible = false;
         int count = 0; // timers counting, while countVisible
-
-        friend bool operator==(const Values&, const Values&) = default;
     };
 
     // Follows timers; sends nothing until start().

@@ -33,20 +33,18 @@ qint32 clamp32(qint64 value)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
-// The file cannot carry "|" inside a field nor a line break anywhere; a broken bar stands in for
-// the one and a blank for the other, so what is written loads back as the same fields.
-QString fieldText(QString text)
-{
-    text.replace(QLatin1Char('|'), QChar(0x00A6));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-// A line break cannot stand in the file; the command keeps its "|".
+// A line break cannot stand in the file; the command, the last field, keeps its "|".
 QString commandText(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
+}
+
+// Nor can "|" stand inside any other field: a broken bar stands in for it and a blank for a line
+// break, so what is written loads back as the same fields.
+QString fieldText(QString text)
+{
+    return commandText(text.replace(QLatin1Char('|'), QChar(0x00A6)));
 }
 
 // A whole number in [low, high]; nothing for a text that is no number.
@@ -205,12 +203,7 @@ void parseTask(const QString& value, TQuickTaskInfo& task)
     task.FadeIn = n > 9 ? numberIn(fields[9], 0, 60) : std::nullopt;
     task.StopAfter = n > 10 ? numberIn(fields[10], 0, AlarmSettings::kMaxMinutes) : std::nullopt;
     // The rest of the value, "|" and an empty last piece included.
-    qsizetype from = 0;
-    for (int bar = 0; bar < kAllFields - 1 && from >= 0; ++bar) {
-        const qsizetype at = value.indexOf(QLatin1Char('|'), from);
-        from = at < 0 ? -1 : at + 1;
-    }
-    task.Command = from > 0 ? value.mid(from) : QString();
+    task.Command = value.section(QLatin1Char('|'), kAllFields - 1);
 }
 
 QString formatTask(const TQuickTaskInfo& task)

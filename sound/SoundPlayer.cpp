@@ -145,8 +145,8 @@ quint32 SoundPlayer::PlaySoundFile(const QString& file, bool loop, bool alarm, A
     // Another timer's alarm keeps the loudspeaker: a start or background sound waits for no one.
     if (!alarm && m_stage && m_stage->alarmSoundingBesides(*this))
         return 0;
-    if (exists && m_audio.libraryError() == IAudioLibrary::kErrorInit)
-        InitAudio();
+    if (exists)
+        startAudioIfStopped();
     StopSound();
     if (exists) {
         m_channels.sound_handle = m_audio.streamCreateFile(file, loop || alarm, true);
@@ -215,7 +215,13 @@ void SoundPlayer::playWarning(const QString& file, int volume)
 {
     if (!soundFileExists(file) || (m_stage && m_stage->alarmSoundingBesides(*this)))
         return;
-    if (m_audio.errorCode() == IAudioLibrary::kErrorInit)
-        InitAudio();
+    startAudioIfStopped();
     m_audio.playEffect(file, volume);
+}
+
+void SoundPlayer::startAudioIfStopped()
+{
+    // Whether audio has started is the program's, not this player's last call's.
+    if (m_audio.libraryError() == IAudioLibrary::kErrorInit)
+        InitAudio();
 }

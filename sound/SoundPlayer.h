@@ -63,6 +63,9 @@ public:
     const TChannels& channels() const { return m_channels; }
 
 private:
+    // Starts audio before a sound when it has not started, or failed to.
+    void startAudioIfStopped();
+
     // The audio library as this player calls it: the same library, every call passed on, with the
     // error of this player's own last call kept. The library's error code is the last call's of the
     // whole program, so another timer's failure would otherwise stop this one from freeing its sounds.
