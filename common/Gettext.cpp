@@ -171,6 +171,10 @@ void TranslateComponent(QObject* window)
     if (!window || window->property(kDone).toBool())
         return;
     window->setProperty(kDone, true);
+    // Without a catalogue every text stays as it is: in English the walk over all properties of all
+    // controls would write each back unchanged, at every start.
+    if (catalogue(state().domain).isEmpty())
+        return;
     translateObject(window);
     for (QObject* child : window->findChildren<QObject*>())
         translateObject(child);
