@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/StatusBarEx.h"
 #include "app/TrackBarEx.h"
+#include "app/WindowTitles.h"
 #include "common/DurationText.h"
 #include "common/Gettext.h"
 #include "common/ProgramTitle.h"
@@ -364,7 +365,9 @@ void MainFormPresenter::showState(const QString& left)
     case CountdownState::Idle:
         break;
     }
-    if (m_window.windowTitle() != title)
+    if (m_titles)
+        m_titles->set(m_window, title);
+    else if (m_window.windowTitle() != title)
         m_window.setWindowTitle(title);
     if (!minimised())
         m_window.statusbar->setPanelText(0, info);

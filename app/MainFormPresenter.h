@@ -11,6 +11,7 @@
 class RecentTimers;
 class Settings;
 class TMainForm;
+class WindowTitles;
 
 // Who raised an event of the window. Handlers that are also called directly act only for their own
 // control.
@@ -50,6 +51,10 @@ public:
     // The recent timers that the time entry offers, and that the countdowns typed there join; none
     // until set.
     void setRecentTimers(RecentTimers* recent);
+
+    // Where the window's title goes, so that the titles of one tick leave together; none: the title is
+    // set at once.
+    void setWindowTitles(WindowTitles* titles) { m_titles = titles; }
 
     // The window's name ("Brevimo (2)", or what it was opened with); empty: the program's name.
     void setName(const QString& name);
@@ -106,6 +111,7 @@ private:
     const Settings& m_settings;
     std::function<QString()> m_playStatus;
     RecentTimers* m_recent = nullptr;
+    WindowTitles* m_titles = nullptr;
     QString m_name;
     bool SLIDESETTING = false;
     CountdownState m_shownState = CountdownState::Idle;

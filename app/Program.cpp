@@ -22,6 +22,8 @@ Program::Program(IAudioLibrary& audio, Options options)
     : m_audio(audio), m_clock(options.clock ? *options.clock : m_systemClock), m_settings(options.paths),
       m_ticker(m_clock), m_timers(m_ticker, m_clock, m_settings)
 {
+    // The titles of a tick's windows leave together, once every countdown has ticked.
+    m_ticker.setAroundTicks([this] { m_titles.hold(); }, [this] { m_titles.release(); });
     QObject::connect(&m_timers, &TimerList::timerAdded, &m_timers, [this](Timer* timer) { openWindow(*timer); });
     m_first = m_windows.at(&m_timers.open()).get();
     m_options.setHome(&m_first->window);
@@ -68,6 +70,7 @@ void Program::openWindow(Timer& timer)
     auto& made = m_windows[&timer];
     made = std::make_unique<TimerWindow>(timer, m_timers, m_audio, m_stage, m_settings);
     TimerWindow& w = *made;
+    w.presenter.setWindowTitles(&m_titles);
     w.window.setOptionsRunner([this, &w] { m_options.openOptions(w.window); });
     w.window.setCloseGuard([this, &w] { return mayClose(w); });
     QObject::connect(&w.window, &TMainForm::closing, &w.window, [this, &w] { closed(w); });

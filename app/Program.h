@@ -3,6 +3,7 @@
 #include "app/DesktopSync.h"
 #include "app/OptionsDialogHost.h"
 #include "app/TimerWindow.h"
+#include "app/WindowTitles.h"
 #include "common/AppPaths.h"
 #include "countdown/Ticker.h"
 #include "countdown/TimerList.h"
@@ -103,6 +104,7 @@ private:
     SystemClock m_systemClock;
     const Clock& m_clock;
     Settings m_settings;
+    WindowTitles m_titles; // before the ticker and the windows, which use it
     Ticker m_ticker;
     SoundStage m_stage;
     TIdleInhibitor m_inhibitor;

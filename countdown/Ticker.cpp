@@ -145,10 +145,29 @@ void Ticker::fired()
         }
     }
     schedule();
+    if (due.empty())
+        return;
+    if (m_beforeTick)
+        m_beforeTick();
+    struct After
+    {
+        const std::function<void()>& run;
+        ~After()
+        {
+            if (run)
+                run();
+        }
+    } after{m_afterTick};
     // A client's tick may close a window and so remove clients: each is looked up again.
     for (int id : due) {
         const auto it = m_clients.find(id);
         if (it != m_clients.end() && it->second.enabled && it->second.fire)
             it->second.fire();
     }
+}
+
+void Ticker::setAroundTicks(std::function<void()> before, std::function<void()> after)
+{
+    m_beforeTick = std::move(before);
+    m_afterTick = std::move(after);
 }

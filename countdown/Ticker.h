@@ -35,6 +35,9 @@ public:
     void aim(int id, int ms);
     // Nothing ticks any more: the program ends.
     void stop();
+    // Runs before the clients due at a tick fire and after the last of them, so that what they change
+    // on the screen can be gathered in between and shown together.
+    void setAroundTicks(std::function<void()> before, std::function<void()> after);
     // When the wake-up fires next, in milliseconds from now; -1 when none is due.
     int nextInMs() const;
 
@@ -56,6 +59,8 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
     qint64 m_next = -1;              // the moment the wake-up is set for; -1: none
     std::map<int, Client> m_clients; // in the order they were added
+    std::function<void()> m_beforeTick;
+    std::function<void()> m_afterTick;
     int m_nextId = 1;
     bool m_stopped = false;
 };

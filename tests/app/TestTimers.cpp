@@ -155,6 +155,9 @@ private slots:
         clock.advance(1);
         QCOMPARE(display(t), QStringLiteral("00:00:13"));
         QCOMPARE(display(first), QStringLiteral("00:04:58"));
+        // Their titles leave together at the end of the tick, and have left when it ends.
+        QCOMPARE(t.window.windowTitle(), QStringLiteral("00:00:13 – Brevimo (2)"));
+        QCOMPARE(first.window.windowTitle(), QStringLiteral("00:04:58 – Brevimo"));
 
         QTest::keyClick(&t.window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(last().timer.number(), 3);

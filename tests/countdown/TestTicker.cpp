@@ -129,6 +129,32 @@ private slots:
         QCOMPARE(interval(), -1);
         QCOMPARE(clock.nextWakeUp(), -1);
     }
+
+    void aroundTicks_runBeforeTheFirstDueClient_andAfterTheLast()
+    {
+        QStringList order;
+        hub->setAroundTicks([&] { order << QStringLiteral("before"); }, [&] { order << QStringLiteral("after"); });
+        bool closeSecond = false;
+        int second = 0;
+        const int first = hub->add(
+            [&] {
+                order << QStringLiteral("1");
+                if (closeSecond)
+                    hub->remove(second);
+            },
+            [](int) { return false; });
+        second = hub->add([&] { order << QStringLiteral("2"); }, [](int) { return false; });
+        hub->setEnabled(first, true);
+        hub->setEnabled(second, true);
+
+        nextTick();
+        QCOMPARE(order, QStringList({"before", "1", "2", "after"}));
+        // A tick that closes another window still ends with the after.
+        order.clear();
+        closeSecond = true;
+        nextTick();
+        QCOMPARE(order, QStringList({"before", "1", "after"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTicker)
