@@ -367,8 +367,8 @@ void MainFormPresenter::showState(const QString& left)
     }
     if (m_titles)
         m_titles->set(m_window, title);
-    else if (m_window.windowTitle() != title)
-        m_window.setWindowTitle(title);
+    else
+        WindowTitles::setNow(m_window, title);
     if (!minimised())
         m_window.statusbar->setPanelText(0, info);
     if (c.state() != m_shownState)

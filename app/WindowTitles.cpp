@@ -8,15 +8,14 @@ void WindowTitles::release()
         return;
     const auto waiting = std::exchange(m_waiting, {});
     for (const auto& [window, title] : waiting)
-        if (window && window->windowTitle() != title)
-            window->setWindowTitle(title);
+        if (window)
+            setNow(*window, title);
 }
 
 void WindowTitles::set(QWidget& window, const QString& title)
 {
     if (m_holds == 0) {
-        if (window.windowTitle() != title)
-            window.setWindowTitle(title);
+        setNow(window, title);
         return;
     }
     // A window's later title within the hold replaces its earlier one, also one equal to what it
@@ -26,4 +25,10 @@ void WindowTitles::set(QWidget& window, const QString& title)
         it->second = title;
     else
         m_waiting.emplace_back(&window, title);
+}
+
+void WindowTitles::setNow(QWidget& window, const QString& title)
+{
+    if (window.windowTitle() != title)
+        window.setWindowTitle(title);
 }

@@ -20,6 +20,8 @@ public:
     void release();
     // The title that window shows, now or when the hold ends; a window gone by then is passed by.
     void set(QWidget& window, const QString& title);
+    // Gives window its title now, where it has another.
+    static void setNow(QWidget& window, const QString& title);
 
 private:
     int m_holds = 0;

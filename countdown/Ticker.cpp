@@ -1,5 +1,7 @@
 #include "countdown/Ticker.h"
 
+#include <QScopeGuard>
+
 #include <limits>
 #include <vector>
 
@@ -149,15 +151,10 @@ void Ticker::fired()
         return;
     if (m_beforeTick)
         m_beforeTick();
-    struct After
-    {
-        const std::function<void()>& run;
-        ~After()
-        {
-            if (run)
-                run();
-        }
-    } after{m_afterTick};
+    const auto after = qScopeGuard([this] {
+        if (m_afterTick)
+            m_afterTick();
+    });
     // A client's tick may close a window and so remove clients: each is looked up again.
     for (int id : due) {
         const auto it = m_clients.find(id);
